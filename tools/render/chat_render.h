@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/rect.h"
+
+// Draws the parts of a desktop messenger's window the way the messenger
+// shows them (chat area with bubbles, title strip, conversation list) with
+// cairo and pango in Noto Sans CJK SC, one pixel per point, and reports
+// where every line of text went. Used to build recognition test images,
+// the benchmark corpus and the fixture chat windows.
+//
+// Every drawing is a pure function of its inputs: the same conversation in
+// the same rectangle gives the same pixels and the same lines.
+namespace render {
+
+// A rectangle of whole pixels, origin top-left, y downward.
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct Message {
+  enum class Kind {
+    Time,      // a centred grey time stamp between messages
+    Incoming,  // white bubble on the left, sender's name above it
+    Outgoing,  // green bubble on the right, no name
+  };
+  Kind kind = Kind::Incoming;
+  std::string sender;  // shown above incoming bubbles; empty shows none
+  std::string text;    // UTF-8; long texts wrap inside the bubble
+};
+
+struct Conversation {
+  std::string name;  // the group's name, for title strips and lists
+  std::vector<Message> messages;
+};
+
+// One line of drawn text: exactly the characters drawn on it (no line break,
+// no trailing space of a wrapped line) and its box in pixels of the surface
+// drawn on, origin top-left: from the left of the first glyph to the right
+// of the last, and the full line height of the font.
+struct TextLine {
+  std::string text;
+  platform::Rect box;
+};
+
+// A conversation of chat messages, deterministic from `seed`: Chinese,
+// English, digits, URLs and punctuation mixed, some long enough to wrap,
+// time stamps now and then, several senders.
+[[nodiscard]] Conversation makeConversation(std::uint32_t seed,
+                                            std::size_t messageCount = 14);
+
+// A group name deterministic from `seed`, as it would stand in a title strip.
+[[nodiscard]] std::string makeGroupName(std::uint32_t seed);
+
+// Fills `area` with the chat background and draws the messages from the top
+// down, as many as fit wholly; the rest is left out. Returns the drawn lines
+// in top-to-bottom order.
+std::vector<TextLine> drawChat(cairo_t* cr, Area area,
+                               const Conversation& conversation);
+
+// The strip above the messages: white-grey background, the title in 16 px
+// text at the left, a thin separator at the bottom. Meant for 60-pixel-high
+// areas. Returns the one line drawn.
+std::vector<TextLine> drawTitleStrip(cairo_t* cr, Area area,
+                                     const std::string& title);
+
+// The conversation list of a messenger's main window: one row per name, the
+// selected row highlighted. Returns the drawn lines (names and previews).
+std::vector<TextLine> drawConversationList(cairo_t* cr, Area area,
+                                           const std::vector<std::string>& names,
+                                           std::size_t selected);
+
+// A picture with the ground truth of what it shows.
+struct Rendering {
+  platform::Image image;
+  std::vector<TextLine> lines;
+};
+
+// A width x height chat area holding the conversation.
+[[nodiscard]] Rendering renderChat(int width, int height,
+                                   const Conversation& conversation);
+
+// A width x 60 title strip holding the title.
+[[nodiscard]] Rendering renderTitleStrip(int width, const std::string& title);
+
+// Copies an ARGB32 image surface into an image (the same byte layout).
+[[nodiscard]] platform::Image toImage(cairo_surface_t* surface);
+
+// PNG files. Both throw std::runtime_error naming the file on failure.
+void writePng(const platform::Image& image, const std::filesystem::path& file);
+[[nodiscard]] platform::Image readPng(const std::filesystem::path& file);
+
+}  // namespace render

@@ -1,0 +1,128 @@
+// Cairo surfaces to images and PNG files, and whole renderings.
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/render/chat_render.h"
+
+namespace render {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+  }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct ContextDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
+
+SurfacePtr makeSurface(int width, int height) {
+  SurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot create a " + std::to_string(width) + "x" +
+                             std::to_string(height) + " surface");
+  }
+  return surface;
+}
+
+// Grey anti-aliasing, as on the messenger's usual Linux and 1x displays, and
+// the same pixels on every machine whatever its font configuration says.
+void setFontOptions(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+template <typename Draw>
+Rendering render(int width, int height, Draw draw) {
+  SurfacePtr surface = makeSurface(width, height);
+  std::vector<TextLine> lines;
+  {
+    ContextPtr cr(cairo_create(surface.get()));
+    setFontOptions(cr.get());
+    lines = draw(cr.get(), Area{0, 0, width, height});
+  }
+  return {toImage(surface.get()), std::move(lines)};
+}
+
+}  // namespace
+
+Rendering renderChat(int width, int height, const Conversation& conversation) {
+  return render(width, height, [&](cairo_t* cr, Area area) {
+    return drawChat(cr, area, conversation);
+  });
+}
+
+Rendering renderTitleStrip(int width, const std::string& title) {
+  return render(width, 60, [&](cairo_t* cr, Area area) {
+    return drawTitleStrip(cr, area, title);
+  });
+}
+
+platform::Image toImage(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (data == nullptr || width <= 0 || height <= 0) {
+    return platform::Image::blank(0, 0);
+  }
+  std::vector<std::uint8_t> pixels(data, data + std::size_t(stride) * height);
+  if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+    // The fourth byte of RGB24 pixels is undefined; make them opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+      pixels[i] = 0xff;
+    }
+  }
+  return platform::Image(std::uint32_t(width), std::uint32_t(height),
+                         std::size_t(stride), std::move(pixels));
+}
+
+void writePng(const platform::Image& image, const std::filesystem::path& file) {
+  SurfacePtr surface = makeSurface(int(image.width()), int(image.height()));
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (std::uint32_t y = 0; y < image.height(); ++y) {
+    std::memcpy(data + std::size_t(stride) * y, image.row(y),
+                std::size_t(image.width()) * platform::Image::kBytesPerPixel);
+  }
+  cairo_surface_mark_dirty(surface.get());
+  if (cairo_surface_write_to_png(surface.get(), file.c_str()) !=
+      CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot write " + file.string());
+  }
+}
+
+platform::Image readPng(const std::filesystem::path& file) {
+  SurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
+  if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot read " + file.string() + ": " +
+                             cairo_status_to_string(cairo_surface_status(png.get())));
+  }
+  const cairo_format_t format = cairo_image_surface_get_format(png.get());
+  if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+    return toImage(png.get());
+  }
+  // Grey and other formats: paint onto a 32-bit surface.
+  SurfacePtr surface = makeSurface(cairo_image_surface_get_width(png.get()),
+                                   cairo_image_surface_get_height(png.get()));
+  ContextPtr cr(cairo_create(surface.get()));
+  cairo_set_source_surface(cr.get(), png.get(), 0, 0);
+  cairo_paint(cr.get());
+  return toImage(surface.get());
+}
+
+}  // namespace render

@@ -1,0 +1,91 @@
+#include "tools/render/text_layout.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace render::detail {
+namespace {
+
+struct FontDeleter {
+  void operator()(PangoFontDescription* font) const {
+    pango_font_description_free(font);
+  }
+};
+struct IterDeleter {
+  void operator()(PangoLayoutIter* iter) const { pango_layout_iter_free(iter); }
+};
+
+bool isTrailingSpace(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+}  // namespace
+
+LayoutPtr makeLayout(cairo_t* cr, const std::string& text, double pixelSize,
+                     int wrapWidth) {
+  LayoutPtr layout(pango_cairo_create_layout(cr));
+  std::unique_ptr<PangoFontDescription, FontDeleter> font(
+      pango_font_description_from_string("Noto Sans CJK SC"));
+  pango_font_description_set_absolute_size(font.get(), pixelSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout.get(), font.get());
+  if (wrapWidth > 0) {
+    pango_layout_set_width(layout.get(), wrapWidth * PANGO_SCALE);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  return layout;
+}
+
+Size pixelSize(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  return {logical.width, logical.height};
+}
+
+std::vector<TextLine> showLayout(cairo_t* cr, PangoLayout* layout, double x,
+                                 double y, Colour colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+
+  const char* text = pango_layout_get_text(layout);
+  std::vector<TextLine> lines;
+  std::unique_ptr<PangoLayoutIter, IterDeleter> iter(
+      pango_layout_get_iter(layout));
+  do {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter.get());
+    std::string lineText(text + line->start_index,
+                         static_cast<std::size_t>(line->length));
+    while (!lineText.empty() && isTrailingSpace(lineText.back())) {
+      lineText.pop_back();
+    }
+    if (lineText.empty()) {
+      continue;
+    }
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter.get(), &ink, &logical);
+    pango_extents_to_pixels(&ink, nullptr);
+    pango_extents_to_pixels(&logical, nullptr);
+    // Across, the box runs over the glyphs drawn (the logical extents would
+    // take in a wrapped line's trailing space); down, it is the line's
+    // full height, so that lines with and without descenders match.
+    lines.push_back({std::move(lineText),
+                     {x + ink.x, y + logical.y, double(ink.width),
+                      double(logical.height)}});
+  } while (pango_layout_iter_next_line(iter.get()));
+  return lines;
+}
+
+void fillRoundedRect(cairo_t* cr, double x, double y, double width,
+                     double height, double radius, Colour colour) {
+  constexpr double kQuarter = std::numbers::pi / 2;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + width - radius, y + radius, radius, -kQuarter, 0);
+  cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, kQuarter);
+  cairo_arc(cr, x + radius, y + height - radius, radius, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + radius, y + radius, radius, 2 * kQuarter, 3 * kQuarter);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+  cairo_fill(cr);
+}
+
+}  // namespace render::detail
