@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace roster {
+
+// The value of one accessibility attribute of `element`, or nothing
+// (std::monostate). Any error code means nothing, even when the platform
+// handed a value back together with it. A backend that reports a failed read
+// by throwing (an X server that stops answering within the messaging timeout
+// or goes away) counts the same as an error code, so one read can never end
+// the run.
+[[nodiscard]] platform::AttributeValue attr(platform::Platform& platform,
+                                            const platform::Element& element,
+                                            std::string_view attribute);
+
+}  // namespace roster

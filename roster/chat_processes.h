@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace roster {
+
+// The messenger's bundle identifiers on both of its release channels,
+// compared exactly: letter case matters.
+inline constexpr std::array<std::string_view, 2> kChatBundleIdentifiers = {
+    "com.tencent.xinWeChat", "com.tencent.WeChat"};
+
+// The running applications that are chat processes, in the workspace's
+// order. An application without a bundle identifier is never one. When the
+// applications cannot be listed at all, there is none.
+[[nodiscard]] std::vector<platform::RunningApplication> chatProcesses(
+    platform::Platform& platform);
+
+}  // namespace roster

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace roster {
+
+// Only this many windows of the application are looked at, in the order the
+// accessibility interface returns them; it bounds the work of one run.
+inline constexpr std::size_t kWindowScanLimit = 200;
+// Bounds how long the application may keep each read waiting.
+inline constexpr float kMessagingTimeoutSeconds = 2.0F;
+
+// The raw "AXTitle" texts of the first windows of the application with this
+// process identifier, in window order. A window whose title cannot be read
+// or is not text gives no entry; an unreadable window list gives none at all.
+[[nodiscard]] std::vector<std::string> windowTitles(
+    platform::Platform& platform, std::int32_t processIdentifier);
+
+}  // namespace roster
