@@ -1,0 +1,21 @@
+#!/bin/sh
+# Sets up, builds and runs every test: the unit, recognizer, end-to-end and
+# macOS-syntax tests of the normal build; the unit tests again under the
+# address and undefined-behaviour sanitizers; and a short run of each fuzz
+# target.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+"$root/scripts/setup.sh"
+
+echo "== build and test (default preset)"
+"$root/scripts/build.sh" default
+ctest --preset default -j 2
+
+echo "== build and test (address + undefined-behaviour sanitizers)"
+"$root/scripts/build.sh" asan
+ctest --preset asan -j 2
+
+echo "== fuzz"
+"$root/scripts/fuzz.sh"

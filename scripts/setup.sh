@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs everything the project needs on a Debian 12 machine, as root:
+# the build tools and libraries from Debian, then the pinned recognizer
+# models and ONNX Runtime (scripts/fetch-ocr.sh). Quick when all is there.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages="
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
+  libicu-dev libgtest-dev libgmock-dev nlohmann-json3-dev
+  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-composite0-dev
+  libxcb-damage0-dev libxcb-res0-dev libxcb-shm0-dev libxcb-xfixes0-dev
+  libopencv-core-dev libopencv-imgproc-dev
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  xvfb openbox x11-utils xauth
+  python3-yaml
+"
+command -v npm >/dev/null || packages="$packages nodejs npm"
+
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+    missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+  echo "setup: installing$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+"$root/scripts/fetch-ocr.sh"
