@@ -39,9 +39,9 @@ std::optional<Image> crop(const Image& image, const Rect& pixelRect) {
   const Rect rounded = pixelRect.integral();
   const double left = std::max(rounded.x, 0.0);
   const double top = std::max(rounded.y, 0.0);
-  const double right = std::min(rounded.x + rounded.width, double{image.width()});
+  const double right = std::min(rounded.x + rounded.width, static_cast<double>(image.width()));
   const double bottom =
-      std::min(rounded.y + rounded.height, double{image.height()});
+      std::min(rounded.y + rounded.height, static_cast<double>(image.height()));
   // Written so that NaN edges fail the test too.
   if (!(left < right) || !(top < bottom)) {
     return std::nullopt;
