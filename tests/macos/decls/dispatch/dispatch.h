@@ -1,0 +1,23 @@
+// Stand-in for <dispatch/dispatch.h>: the main queue and asynchronous
+// submission, declared from their documented signatures. Under ARC dispatch
+// objects are Objective-C objects, and blocks are submitted as they are.
+#pragma once
+
+@protocol OS_dispatch_queue
+@end
+typedef id<OS_dispatch_queue> dispatch_queue_t;
+typedef void (^dispatch_block_t)(void);
+
+#pragma clang assume_nonnull begin
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+dispatch_queue_t dispatch_get_main_queue(void);
+void dispatch_async(dispatch_queue_t queue,
+                    dispatch_block_t block);
+
+#ifdef __cplusplus
+}
+#endif
+#pragma clang assume_nonnull end
