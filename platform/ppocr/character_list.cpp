@@ -1,0 +1,31 @@
+#include "platform/ppocr/character_list.h"
+
+#include <fstream>
+
+#include "platform/platform_error.h"
+
+namespace ppocr {
+
+CharacterList::CharacterList(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw platform::PlatformError("找不到文字识别字符表：" + file.string());
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    characters_.push_back(line);
+  }
+  if (characters_.empty()) {
+    throw platform::PlatformError("文字识别字符表是空的：" + file.string());
+  }
+}
+
+const std::string& CharacterList::text(std::size_t classIndex) const {
+  return classIndex - 1 < characters_.size() ? characters_[classIndex - 1]
+                                             : space_;
+}
+
+}  // namespace ppocr

@@ -1,0 +1,76 @@
+#include "platform/ppocr/onnx_model.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/platform_error.h"
+
+namespace ppocr {
+namespace {
+
+// ONNX Runtime wants one environment per process, alive as long as any
+// session; it is made on first use and lives until the process ends.
+Ort::Env& environment() {
+  static Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "pane-ocr");
+  return env;
+}
+
+Ort::SessionOptions sessionOptions() {
+  Ort::SessionOptions options;
+  // The tools run one recognition at a time; operators run one after the
+  // other, each spread over the machine's cores (at most four: beyond that
+  // these small models gain little and the threads cost start-up time).
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  options.SetIntraOpNumThreads(static_cast<int>(std::min(cores, 4u)));
+  options.SetInterOpNumThreads(1);
+  options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+  options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+  return options;
+}
+
+Ort::Session openSession(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    throw platform::PlatformError("找不到文字识别模型文件：" + file.string());
+  }
+  try {
+    return Ort::Session(environment(), file.c_str(), sessionOptions());
+  } catch (const Ort::Exception& e) {
+    throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
+                                  "：" + e.what());
+  }
+}
+
+std::string nodeName(Ort::AllocatedStringPtr name) { return name.get(); }
+
+}  // namespace
+
+OnnxModel::OnnxModel(const std::filesystem::path& file)
+    : session_(openSession(file)) {
+  Ort::AllocatorWithDefaultOptions allocator;
+  if (session_.GetInputCount() != 1 || session_.GetOutputCount() < 1) {
+    throw platform::PlatformError("文字识别模型的输入输出不对：" +
+                                  file.string());
+  }
+  inputName_ = nodeName(session_.GetInputNameAllocated(0, allocator));
+  outputName_ = nodeName(session_.GetOutputNameAllocated(0, allocator));
+}
+
+Ort::Value OnnxModel::run(std::span<float> input,
+                          std::span<const std::int64_t> shape) {
+  static const Ort::MemoryInfo memory =
+      Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
+  try {
+    Ort::Value tensor = Ort::Value::CreateTensor<float>(
+        memory, input.data(), input.size(), shape.data(), shape.size());
+    const char* inputName = inputName_.c_str();
+    const char* outputName = outputName_.c_str();
+    auto outputs = session_.Run(Ort::RunOptions{nullptr}, &inputName, &tensor,
+                                1, &outputName, 1);
+    return std::move(outputs.front());
+  } catch (const Ort::Exception& e) {
+    throw platform::PlatformError(std::string("文字识别失败：") + e.what());
+  }
+}
+
+}  // namespace ppocr

@@ -1,0 +1,74 @@
+#include "platform/ppocr/recognizer.h"
+
+#include <opencv2/core.hpp>
+
+#include "platform/platform_error.h"
+#include "platform/ppocr/character_list.h"
+#include "platform/ppocr/line_reader.h"
+#include "platform/ppocr/model_files.h"
+#include "platform/ppocr/onnx_model.h"
+#include "platform/ppocr/text_detector.h"
+
+namespace ppocr {
+namespace {
+
+// Lines read with a mean character probability below this are noise
+// (icons, picture edges) rather than text; PP-OCR drops them the same way.
+constexpr float kMinConfidence = 0.5f;
+
+// A view of the image's pixels; nothing is copied. OpenCV's Mat wants a
+// mutable pointer, but the detector and reader only read through it.
+cv::Mat pixelsOf(const platform::Image& image) {
+  return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
+                 const_cast<std::uint8_t*>(image.row(0)), image.stride());
+}
+
+}  // namespace
+
+struct Recognizer::Models {
+  explicit Models(const std::filesystem::path& directory)
+      : detection(directory / model_files::kDetection),
+        recognition(directory / model_files::kRecognition),
+        characters(directory / model_files::kCharacters) {}
+
+  OnnxModel detection;
+  OnnxModel recognition;
+  CharacterList characters;
+  TextDetector detector{detection};
+  LineReader reader{recognition, characters};
+};
+
+Recognizer::Recognizer(const std::filesystem::path& modelDirectory)
+    : models_(std::make_unique<Models>(modelDirectory)) {}
+
+Recognizer::~Recognizer() = default;
+
+std::vector<platform::Observation> Recognizer::recognize(
+    const platform::Image& image) {
+  if (image.width() == 0 || image.height() == 0) {
+    return {};
+  }
+  try {
+    const cv::Mat pixels = pixelsOf(image);
+    const std::vector<cv::Rect2f> boxes = models_->detector.detect(pixels);
+    const std::vector<ReadLine> lines = models_->reader.read(pixels, boxes);
+    const double width = image.width();
+    const double height = image.height();
+    std::vector<platform::Observation> observations;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (lines[i].text.empty() || lines[i].confidence < kMinConfidence) {
+        continue;
+      }
+      const cv::Rect2f& box = boxes[i];
+      observations.push_back(
+          {{box.x / width, 1.0 - (box.y + box.height) / height,
+            box.width / width, box.height / height},
+           {{lines[i].text, lines[i].confidence}}});
+    }
+    return observations;
+  } catch (const cv::Exception& e) {
+    throw platform::PlatformError("文字识别失败：" + e.msg);
+  }
+}
+
+}  // namespace ppocr

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/observation.h"
+
+namespace ppocr {
+
+// Text recognition on Linux: PP-OCRv4 text detection (DB) finds the lines,
+// PP-OCRv4 recognition (CTC) reads them, both run by ONNX Runtime on the
+// CPU. Loading the models takes most of the time of a first recognition, so
+// a process builds one Recognizer and keeps it for all its recognitions.
+class Recognizer {
+ public:
+  // Loads the detection and recognition models and the character list from
+  // `modelDirectory`. Throws platform::PlatformError with a short Chinese
+  // description (naming the missing or broken file) on failure.
+  explicit Recognizer(const std::filesystem::path& modelDirectory);
+  ~Recognizer();
+  Recognizer(const Recognizer&) = delete;
+  Recognizer& operator=(const Recognizer&) = delete;
+
+  // One observation per text line, in top-to-bottom reading order, each with
+  // exactly one candidate (the text and, as its confidence, the mean
+  // probability of the characters read) and a bounding box normalized to
+  // `image` with the origin at its bottom-left corner. Throws
+  // platform::PlatformError.
+  [[nodiscard]] std::vector<platform::Observation> recognize(
+      const platform::Image& image);
+
+ private:
+  struct Models;
+  std::unique_ptr<Models> models_;
+};
+
+// The model folder of an installed or built executable:
+// <directory of /proc/self/exe>/../share/pane/models.
+[[nodiscard]] std::filesystem::path defaultModelDirectory();
+
+}  // namespace ppocr

@@ -1,0 +1,92 @@
+// pane-ocr IMAGE.png [--annotate OUT.png]
+//
+// Recognizes the text of a PNG image with the Linux desktop backend's
+// recognizer and prints one JSON document: the image size and every line
+// with its text, confidence and box in pixels (origin top-left), the way
+// the reader reports chat lines. A developer's tool for checking what the
+// recognizer makes of a picture.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/json.h"
+#include "platform/platform_error.h"
+#include "platform/ppocr/recognizer.h"
+#include "tools/pane_ocr/annotate.h"
+#include "tools/pane_ocr/pixel_line.h"
+#include "tools/render/chat_render.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: pane-ocr IMAGE.png [--annotate OUT.png]\n";
+
+struct Arguments {
+  std::string image;
+  std::optional<std::string> annotated;
+};
+
+std::optional<Arguments> parse(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--annotate" && i + 1 < argc && !arguments.annotated) {
+      arguments.annotated = argv[++i];
+    } else if (!argument.starts_with("--") && arguments.image.empty()) {
+      arguments.image = argument;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (arguments.image.empty()) {
+    return std::nullopt;
+  }
+  return arguments;
+}
+
+platform::json::Value document(const platform::Image& image,
+                               const std::vector<pane_ocr::PixelLine>& lines) {
+  platform::json::Array records;
+  for (const auto& line : lines) {
+    records.push_back(platform::json::Object{{"text", line.text},
+                                             {"confidence", line.confidence},
+                                             {"x", line.x},
+                                             {"y", line.y},
+                                             {"w", line.w},
+                                             {"h", line.h}});
+  }
+  return platform::json::Object{{"width", image.width()},
+                                {"height", image.height()},
+                                {"lines", std::move(records)}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Arguments> arguments = parse(argc, argv);
+  if (!arguments) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    const platform::Image image = render::readPng(arguments->image);
+    ppocr::Recognizer recognizer(ppocr::defaultModelDirectory());
+    const auto lines = pane_ocr::toPixelLines(recognizer.recognize(image),
+                                              image.width(), image.height());
+    std::cout << platform::json::write(document(image, lines),
+                                       platform::json::KeyOrder::AsBuilt)
+              << '\n';
+    if (arguments->annotated) {
+      pane_ocr::writeAnnotated(image, lines, *arguments->annotated);
+    }
+    return 0;
+  } catch (const platform::PlatformError& e) {
+    std::cerr << "pane-ocr: " << e.description() << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "pane-ocr: " << e.what() << '\n';
+  }
+  return 1;
+}
