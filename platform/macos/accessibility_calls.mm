@@ -37,14 +37,16 @@ AttributeValue convertedValue(CFTypeRef value) {
   const CFIndex count = CFArrayGetCount(list);
   // A list holding anything but elements is no list of elements.
   for (CFIndex i = 0; i < count; ++i) {
-    if (CFGetTypeID(CFArrayGetValueAtIndex(list, i)) != AXUIElementGetTypeID()) {
+    if (CFGetTypeID(CFArrayGetValueAtIndex(list, i)) !=
+        AXUIElementGetTypeID()) {
       return OtherValue{};
     }
   }
   std::vector<Element> elements;
   elements.reserve(static_cast<std::size_t>(count));
   for (CFIndex i = 0; i < count; ++i) {
-    const auto item = static_cast<AXUIElementRef>(CFArrayGetValueAtIndex(list, i));
+    const auto item =
+        static_cast<AXUIElementRef>(CFArrayGetValueAtIndex(list, i));
     CFRetain(item);
     elements.push_back(adoptElement(item));
   }

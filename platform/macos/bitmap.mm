@@ -47,7 +47,8 @@ Image imageFromCgImage(CGImageRef image, std::uint32_t width,
 }
 
 CfRef<CGImageRef> cgImageFromImage(const Image& image) {
-  const std::size_t rowBytes = std::size_t{image.width()} * Image::kBytesPerPixel;
+  const std::size_t rowBytes =
+      std::size_t{image.width()} * Image::kBytesPerPixel;
   const std::size_t length = rowBytes * image.height();
   CfRef<CFMutableDataRef> data(
       CFDataCreateMutable(kCFAllocatorDefault, static_cast<CFIndex>(length)));
@@ -62,10 +63,10 @@ CfRef<CGImageRef> cgImageFromImage(const Image& image) {
       CGDataProviderCreateWithCFData(data.get()));
   if (!provider) throw PlatformError("无法为文字识别复制图像");
   const CfRef<CGColorSpaceRef> space = standardColorSpace();
-  CfRef<CGImageRef> result(CGImageCreate(
-      image.width(), image.height(), kBitsPerComponent, kBitsPerPixel,
-      rowBytes, space.get(), kRecognizedLayout, provider.get(), nullptr,
-      false, kCGRenderingIntentDefault));
+  CfRef<CGImageRef> result(
+      CGImageCreate(image.width(), image.height(), kBitsPerComponent,
+                    kBitsPerPixel, rowBytes, space.get(), kRecognizedLayout,
+                    provider.get(), nullptr, false, kCGRenderingIntentDefault));
   if (!result) throw PlatformError("无法为文字识别准备图像");
   return result;
 }

@@ -26,8 +26,7 @@ std::string utf8FromCfString(CFStringRef string) {
   std::int32_t written = 0;
   UErrorCode status = U_ZERO_ERROR;
   u_strToUTF8WithSub(bytes.data(), static_cast<std::int32_t>(bytes.size()),
-                     &written, source, sourceLength, 0xFFFD, nullptr,
-                     &status);
+                     &written, source, sourceLength, 0xFFFD, nullptr, &status);
   if (U_FAILURE(status)) return {};
   bytes.resize(static_cast<std::size_t>(written));
   return bytes;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/macos/accessibility_calls.h"
-#include "platform/macos/application_services.h"
+#include "platform/macos/appkit_services.h"
 #include "platform/macos/main_run_loop.h"
 #include "platform/macos/screen_capture.h"
 #include "platform/macos/text_recognition.h"
@@ -70,7 +70,7 @@ class MacPlatform final : public Platform {
   }
 
  private:
-  ApplicationServices applications_;
+  AppKitServices applications_;
   ScreenCapture capture_;
 };
 

@@ -45,15 +45,16 @@ WindowRecord recordOf(SCWindow* window) {
   WindowRecord record;
   record.windowID = window.windowID;
   NSString* title = window.title;
-  if (title != nil) record.title = utf8FromCfString((__bridge CFStringRef)title);
+  if (title != nil)
+    record.title = utf8FromCfString((__bridge CFStringRef)title);
   const CGRect frame = window.frame;
-  record.frame = Rect{frame.origin.x, frame.origin.y, frame.size.width,
-                      frame.size.height};
+  record.frame =
+      Rect{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height};
   SCRunningApplication* owner = window.owningApplication;
   if (owner != nil) {
-    record.owningApplication = Owner{
-        utf8FromCfString((__bridge CFStringRef)owner.bundleIdentifier),
-        owner.processID};
+    record.owningApplication =
+        Owner{utf8FromCfString((__bridge CFStringRef)owner.bundleIdentifier),
+              owner.processID};
   }
   return record;
 }
@@ -72,20 +73,19 @@ std::vector<WindowRecord> ScreenCapture::shareableWindows() {
   std::vector<WindowRecord> records;
   std::optional<PlatformError> failure;
   @autoreleasepool {
-    [SCShareableContent
-        getShareableContentExcludingDesktopWindows:YES
-                               onScreenWindowsOnly:YES
-                                 completionHandler:^(
-                                     SCShareableContent* _Nullable content,
-                                     NSError* _Nullable error) {
-                                   // Runs on a queue of the service; the
-                                   // outcome is handed to the main thread.
-                                   dispatch_async(dispatch_get_main_queue(), ^{
-                                     outcome->content = content;
-                                     outcome->error = error;
-                                     outcome->arrived = true;
-                                   });
-                                 }];
+    // Runs on a queue of the service; the outcome is handed to the main
+    // thread, where the flow waits for it.
+    void (^handOver)(SCShareableContent* _Nullable, NSError* _Nullable) =
+        ^(SCShareableContent* _Nullable content, NSError* _Nullable error) {
+          dispatch_async(dispatch_get_main_queue(), ^{
+            outcome->content = content;
+            outcome->error = error;
+            outcome->arrived = true;
+          });
+        };
+    [SCShareableContent getShareableContentExcludingDesktopWindows:YES
+                                               onScreenWindowsOnly:YES
+                                                 completionHandler:handOver];
     runMainLoopUntil([&outcome] { return outcome->arrived; });
 
     // An error counts even when content came with it.
@@ -120,20 +120,21 @@ Image ScreenCapture::captureWindow(const WindowRecord& window,
     SCContentFilter* filter =
         [[SCContentFilter alloc] initWithDesktopIndependentWindow:kept->second];
 
-    [SCScreenshotManager
-        captureImageWithFilter:filter
-                 configuration:configuration
-             completionHandler:^(CGImageRef _Nullable image,
-                                 NSError* _Nullable error) {
-               // The image is only lent for the duration of this handler;
-               // the retain keeps it alive across the hop to the main thread.
-               CGImageRef retained = CGImageRetain(image);
-               dispatch_async(dispatch_get_main_queue(), ^{
-                 outcome->image.reset(retained);
-                 outcome->error = error;
-                 outcome->arrived = true;
-               });
-             }];
+    // Runs on a queue of the service. The image is only lent for the
+    // duration of the handler; the retain keeps it alive across the hop to
+    // the main thread, where the flow waits for it.
+    void (^handOver)(CGImageRef _Nullable, NSError* _Nullable) =
+        ^(CGImageRef _Nullable image, NSError* _Nullable error) {
+          CGImageRef retained = CGImageRetain(image);
+          dispatch_async(dispatch_get_main_queue(), ^{
+            outcome->image.reset(retained);
+            outcome->error = error;
+            outcome->arrived = true;
+          });
+        };
+    [SCScreenshotManager captureImageWithFilter:filter
+                                  configuration:configuration
+                              completionHandler:handOver];
     runMainLoopUntil([&outcome] { return outcome->arrived; });
 
     if (outcome->error != nil || !outcome->image) {

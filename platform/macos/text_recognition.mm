@@ -19,9 +19,9 @@ Observation observationOf(VNRecognizedTextObservation* recognized) {
   observation.boundingBox =
       Rect{box.origin.x, box.origin.y, box.size.width, box.size.height};
   for (VNRecognizedText* candidate in [recognized topCandidates:1]) {
-    observation.candidates.push_back(Candidate{
-        utf8FromCfString((__bridge CFStringRef)candidate.string),
-        candidate.confidence});
+    observation.candidates.push_back(
+        Candidate{utf8FromCfString((__bridge CFStringRef)candidate.string),
+                  candidate.confidence});
   }
   return observation;
 }

@@ -15,12 +15,12 @@ namespace platform::macos {
 // Activation needs the application object that the lookup by process
 // identifier returned, so those objects are kept here, by process
 // identifier, for the rest of the run.
-class ApplicationServices {
+class AppKitServices {
  public:
-  ApplicationServices();
-  ~ApplicationServices();
-  ApplicationServices(const ApplicationServices&) = delete;
-  ApplicationServices& operator=(const ApplicationServices&) = delete;
+  AppKitServices();
+  ~AppKitServices();
+  AppKitServices(const AppKitServices&) = delete;
+  AppKitServices& operator=(const AppKitServices&) = delete;
 
   // Connects the process to the window server; the object itself is not
   // needed afterwards.

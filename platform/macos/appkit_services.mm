@@ -1,4 +1,4 @@
-#include "platform/macos/application_services.h"
+#include "platform/macos/appkit_services.h"
 
 #import <AppKit/AppKit.h>
 #import <Foundation/Foundation.h>
@@ -10,7 +10,7 @@
 
 namespace platform::macos {
 
-struct ApplicationServices::KeptApplications {
+struct AppKitServices::KeptApplications {
   // Strong references (ARC) to the applications found by process identifier.
   std::unordered_map<std::int32_t, NSRunningApplication*> byProcess;
 };
@@ -30,21 +30,21 @@ RunningApplication valueOf(NSRunningApplication* application) {
 
 }  // namespace
 
-ApplicationServices::ApplicationServices()
+AppKitServices::AppKitServices()
     : kept_(std::make_unique<KeptApplications>()) {}
-ApplicationServices::~ApplicationServices() = default;
+AppKitServices::~AppKitServices() = default;
 
-void ApplicationServices::sharedApplication() {
+void AppKitServices::sharedApplication() {
   @autoreleasepool {
     (void)[NSApplication sharedApplication];
   }
 }
 
-std::vector<RunningApplication> ApplicationServices::runningApplications() {
+std::vector<RunningApplication> AppKitServices::runningApplications() {
   std::vector<RunningApplication> applications;
   @autoreleasepool {
-    for (NSRunningApplication* application in
-         [NSWorkspace sharedWorkspace].runningApplications) {
+    for (NSRunningApplication* application in [NSWorkspace sharedWorkspace]
+             .runningApplications) {
       applications.push_back(valueOf(application));
     }
   }
@@ -52,7 +52,7 @@ std::vector<RunningApplication> ApplicationServices::runningApplications() {
 }
 
 std::optional<RunningApplication>
-ApplicationServices::runningApplicationWithProcessIdentifier(
+AppKitServices::runningApplicationWithProcessIdentifier(
     std::int32_t processIdentifier) {
   std::optional<RunningApplication> found;
   @autoreleasepool {
@@ -66,8 +66,8 @@ ApplicationServices::runningApplicationWithProcessIdentifier(
   return found;
 }
 
-void ApplicationServices::activate(const RunningApplication& application,
-                                   std::uint32_t options) {
+void AppKitServices::activate(const RunningApplication& application,
+                              std::uint32_t options) {
   @autoreleasepool {
     const auto kept = kept_->byProcess.find(application.processIdentifier);
     NSRunningApplication* target =
@@ -77,8 +77,9 @@ void ApplicationServices::activate(const RunningApplication& application,
                                         application.processIdentifier];
     // Sending to nil (an application that is gone) does nothing, which is
     // what an activation whose result is not looked at may do.
-    (void)[target activateWithOptions:static_cast<NSApplicationActivationOptions>(
-                                          options)];
+    (void)[target
+        activateWithOptions:static_cast<NSApplicationActivationOptions>(
+                                options)];
   }
 }
 
