@@ -1,0 +1,194 @@
+#include "platform/x11/connection.h"
+
+#include <poll.h>
+#include <xcb/composite.h>
+#include <xcb/damage.h>
+#include <xcb/res.h>
+#include <xcb/xcbext.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "platform/platform_error.h"
+
+namespace x11 {
+
+namespace {
+
+const char* const kCannotOpen = "无法连接 X 显示服务器";
+const char* const kConnectionLost = "与 X 显示服务器的连接已断开";
+const char* const kNoAnswer = "X 显示服务器没有及时应答";
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::open() {
+  // xcb_connect never returns null: a failed connection is an object in an
+  // error state that still has to be disconnected.
+  xcb_connection_t* raw = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(raw) != 0) {
+    xcb_disconnect(raw);
+    throw platform::PlatformError(kCannotOpen);
+  }
+  std::unique_ptr<Connection> connection(new Connection(raw));
+  const xcb_setup_t* setup = xcb_get_setup(raw);
+  const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+  if (screens.rem == 0) {
+    throw platform::PlatformError(kCannotOpen);
+  }
+  connection->screen_ = screens.data;
+  // The extension lookups go out first; their answers arrive before those of
+  // the atoms, so that XCB's own, unbounded extension lookup never waits.
+  xcb_prefetch_extension_data(raw, &xcb_res_id);
+  xcb_prefetch_extension_data(raw, &xcb_composite_id);
+  xcb_prefetch_extension_data(raw, &xcb_damage_id);
+  connection->internAtoms();
+  return connection;
+}
+
+Connection::Connection(xcb_connection_t* connection)
+    : connection_(connection) {}
+
+Connection::~Connection() { xcb_disconnect(connection_); }
+
+void Connection::internAtoms() {
+  const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 17>
+      names{{
+          {"UTF8_STRING", &Atoms::utf8String},
+          {"_NET_CLIENT_LIST", &Atoms::netClientList},
+          {"_NET_WM_NAME", &Atoms::netWmName},
+          {"_NET_WM_PID", &Atoms::netWmPid},
+          {"_NET_WM_STATE", &Atoms::netWmState},
+          {"_NET_WM_STATE_HIDDEN", &Atoms::netWmStateHidden},
+          {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
+          {"_NET_WM_WINDOW_TYPE_DESKTOP", &Atoms::netWmWindowTypeDesktop},
+          {"_NET_WM_WINDOW_TYPE_DOCK", &Atoms::netWmWindowTypeDock},
+          {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+          {"_NET_RESTACK_WINDOW", &Atoms::netRestackWindow},
+          {"_NET_WM_DESKTOP", &Atoms::netWmDesktop},
+          {"_NET_CURRENT_DESKTOP", &Atoms::netCurrentDesktop},
+          {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
+          {"WM_STATE", &Atoms::wmState},
+          {"WM_PROTOCOLS", &Atoms::wmProtocols},
+          {"WM_DELETE_WINDOW", &Atoms::wmDeleteWindow},
+      }};
+  // All lookups go out before the first reply is read: one round trip.
+  std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    cookies[i] = xcb_intern_atom(connection_, 0,
+                                 static_cast<std::uint16_t>(names[i].first.size()),
+                                 names[i].first.data());
+  }
+  const Deadline deadline = after(kDefaultTimeout);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto answer = require<xcb_intern_atom_reply_t>(cookies[i], deadline);
+    if (!answer.reply) {
+      throw platform::PlatformError(kCannotOpen);
+    }
+    atoms_.*names[i].second = answer.reply->atom;
+  }
+}
+
+bool Connection::waitReadable(Deadline deadline) const {
+  const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(
+      deadline - Clock::now());
+  if (remaining.count() <= 0) {
+    return false;
+  }
+  pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+  const int ready = ::poll(&descriptor, 1, static_cast<int>(remaining.count()));
+  return ready > 0 || (ready < 0 && errno == EINTR);
+}
+
+bool Connection::awaitRaw(unsigned int sequence, Deadline deadline,
+                          void** reply, xcb_generic_error_t** error) {
+  xcb_flush(connection_);
+  for (;;) {
+    // Reads whatever the socket holds without blocking; 1 once the answer
+    // (or an error, or a broken connection) is there.
+    if (xcb_poll_for_reply(connection_, sequence, reply, error) != 0) {
+      if (*reply == nullptr && *error == nullptr &&
+          xcb_connection_has_error(connection_) != 0) {
+        throw platform::PlatformError(kConnectionLost);
+      }
+      return true;
+    }
+    if (!waitReadable(deadline) && Clock::now() >= deadline) {
+      xcb_discard_reply(connection_, sequence);
+      return false;
+    }
+  }
+}
+
+void Connection::sync(Deadline deadline) {
+  auto answer = require<xcb_get_input_focus_reply_t>(
+      xcb_get_input_focus(connection_), deadline);
+  (void)answer;
+}
+
+Owned<xcb_generic_event_t> Connection::waitForEvent(Deadline deadline) {
+  xcb_flush(connection_);
+  for (;;) {
+    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+      return Owned<xcb_generic_event_t>(event);
+    }
+    if (xcb_connection_has_error(connection_) != 0) {
+      throw platform::PlatformError(kConnectionLost);
+    }
+    if (!waitReadable(deadline) && Clock::now() >= deadline) {
+      return nullptr;
+    }
+  }
+}
+
+bool Connection::hasExtension(xcb_extension_t* extension) const {
+  const xcb_query_extension_reply_t* data =
+      xcb_get_extension_data(connection_, extension);
+  return data != nullptr && data->present != 0;
+}
+
+std::uint8_t Connection::firstEvent(xcb_extension_t* extension) const {
+  const xcb_query_extension_reply_t* data =
+      xcb_get_extension_data(connection_, extension);
+  return data != nullptr ? data->first_event : 0;
+}
+
+void Connection::throwNoAnswer() const {
+  if (xcb_connection_has_error(connection_) != 0) {
+    throw platform::PlatformError(kConnectionLost);
+  }
+  throw platform::PlatformError(kNoAnswer);
+}
+
+std::optional<std::string> propertyBytes(const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->type == XCB_ATOM_NONE || reply->format != 8) {
+    return std::nullopt;
+  }
+  const auto* bytes = static_cast<const char*>(
+      xcb_get_property_value(reply));
+  return std::string(bytes, static_cast<std::size_t>(
+                                xcb_get_property_value_length(reply)));
+}
+
+std::optional<std::uint32_t> propertyCard32(
+    const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->type == XCB_ATOM_NONE || reply->format != 32 ||
+      xcb_get_property_value_length(reply) < 4) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  std::memcpy(&value, xcb_get_property_value(reply), sizeof value);
+  return value;
+}
+
+xcb_get_property_cookie_t requestProperty(const Connection& connection,
+                                          xcb_window_t window,
+                                          xcb_atom_t property,
+                                          std::uint32_t maxLength) {
+  return xcb_get_property(connection.get(), 0, window, property,
+                          XCB_GET_PROPERTY_TYPE_ANY, 0, maxLength);
+}
+
+}  // namespace x11

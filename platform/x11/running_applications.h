@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/running_application.h"
+#include "platform/x11/connection.h"
+
+namespace x11 {
+
+// The processes that own managed client windows, each once, in the order of
+// their first window in _NET_CLIENT_LIST, with the bundle identifier mapped
+// from that window's class. Windows whose process cannot be told are left
+// out. Throws platform::PlatformError when the server does not answer.
+[[nodiscard]] std::vector<platform::RunningApplication> readRunningApplications(
+    Connection& connection, Deadline deadline);
+
+// Brings the application's topmost window on screen to the front; does
+// nothing when it has none. Throws platform::PlatformError when the server
+// does not answer.
+void activateApplication(Connection& connection, std::int32_t processId,
+                         Deadline deadline);
+
+}  // namespace x11

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/x11/connection.h"
+
+namespace x11 {
+
+// What the backend reads about one managed client window. Which members are
+// filled depends on the fields asked for; the others keep their defaults.
+struct ClientWindow {
+  xcb_window_t window = XCB_WINDOW_NONE;
+  // _NET_WM_NAME, else WM_NAME, as raw bytes (not checked for UTF-8).
+  std::optional<std::string> title;
+  // The process that created the window: X-Resource, else _NET_WM_PID.
+  std::optional<std::int32_t> processId;
+  // The class part of WM_CLASS; empty when the window has none.
+  std::string windowClass;
+  // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN (minimized, shaded away).
+  bool hidden = false;
+  // _NET_WM_WINDOW_TYPE says desktop or dock: not an application window.
+  bool desktopOrDock = false;
+};
+
+// Which properties `readClientWindows` fetches.
+enum ClientField : unsigned {
+  kTitle = 1u << 0,
+  kProcessId = 1u << 1,
+  kWindowClass = 1u << 2,
+  kState = 1u << 3,
+};
+
+// The managed client windows, in the order of the window manager's
+// _NET_CLIENT_LIST (the order they were mapped). Empty without a window
+// manager. Throws platform::PlatformError when the server does not answer.
+[[nodiscard]] std::vector<xcb_window_t> readClientList(Connection& connection,
+                                                       Deadline deadline);
+
+// The asked-for properties of each window, read with every request sent
+// before the first reply is awaited. A window that has gone meanwhile comes
+// back with empty values. Throws platform::PlatformError when the server does
+// not answer before the deadline.
+[[nodiscard]] std::vector<ClientWindow> readClientWindows(
+    Connection& connection, const std::vector<xcb_window_t>& windows,
+    unsigned fields, Deadline deadline);
+
+// The bundle identifier a window class stands for: the messenger's Linux
+// client (class "wechat" in any letter case) reports the identifier of its
+// macOS counterpart, every other class is reported unchanged.
+[[nodiscard]] std::string bundleIdentifierForClass(std::string_view windowClass);
+
+}  // namespace x11

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/connection.h"
+
+namespace x11 {
+
+// Recognizes the text of a whole image; throws platform::PlatformError.
+using TextRecognizer =
+    std::function<std::vector<platform::Observation>(const platform::Image&)>;
+
+// The desktop services on the X display named by DISPLAY. The display is
+// opened on first use and kept for the process; when it cannot be opened,
+// the window snapshot and the capture throw the connection error, while the
+// list of running applications is empty (no process shows a window) and
+// accessibility calls answer kCannotComplete.
+class X11Platform final : public platform::Platform {
+ public:
+  explicit X11Platform(TextRecognizer recognizer);
+  ~X11Platform() override;
+
+  void sharedApplication() override;
+  std::vector<platform::RunningApplication> runningApplications() override;
+  std::optional<platform::RunningApplication>
+  runningApplicationWithProcessIdentifier(std::int32_t processIdentifier) override;
+  void activate(const platform::RunningApplication& application,
+                std::uint32_t options) override;
+
+  bool preflightScreenCaptureAccess() override;
+  std::vector<platform::WindowRecord> shareableWindows() override;
+  platform::Image captureWindow(const platform::WindowRecord& window,
+                                std::uint32_t width,
+                                std::uint32_t height) override;
+
+  bool isProcessTrusted() override;
+  platform::Element createApplicationElement(
+      std::int32_t processIdentifier) override;
+  std::int32_t setMessagingTimeout(const platform::Element& element,
+                                   float seconds) override;
+  platform::AttributeResult copyAttributeValue(
+      const platform::Element& element, std::string_view attribute) override;
+  std::int32_t performAction(const platform::Element& element,
+                             std::string_view action) override;
+
+  std::vector<platform::Observation> recognizeText(
+      const platform::Image& image) override;
+
+  void pause(std::chrono::nanoseconds duration) override;
+
+ private:
+  // The open connection, or null when the display cannot be opened; the
+  // attempt is made once.
+  Connection* connection();
+  // The open connection; throws the error that kept it from opening.
+  Connection& requireConnection();
+
+  TextRecognizer recognizer_;
+  std::unique_ptr<Connection> connection_;
+  std::optional<platform::PlatformError> connectionError_;
+};
+
+}  // namespace x11

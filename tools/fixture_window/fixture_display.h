@@ -1,0 +1,55 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <vector>
+
+#include "platform/x11/connection.h"
+#include "tools/fixture_window/scene.h"
+
+namespace fixture {
+
+// The windows of one scene on the display: created with the properties a
+// messenger's windows carry (title, class, process id, position), painted
+// from a server-side copy of their picture whenever they are exposed.
+class FixtureDisplay {
+ public:
+  explicit FixtureDisplay(x11::Connection& connection);
+  ~FixtureDisplay();
+  FixtureDisplay(const FixtureDisplay&) = delete;
+  FixtureDisplay& operator=(const FixtureDisplay&) = delete;
+
+  // Opens the windows and returns once each is ready: managed by the window
+  // manager (listed in _NET_CLIENT_LIST) and, unless minimized, mapped and
+  // painted. Prints each window's id in scene order, one decimal number a
+  // line, as soon as it and those before it are ready. Throws
+  // std::runtime_error when the window manager does not take them in time.
+  void open(const std::vector<WindowSpec>& specs);
+
+  // Repaints exposed windows until the display goes away.
+  void serve();
+
+ private:
+  struct Window {
+    WindowSpec spec;
+    xcb_window_t id = XCB_WINDOW_NONE;
+    xcb_pixmap_t picture = XCB_PIXMAP_NONE;  // none for blank windows
+    bool listed = false;
+    bool mapped = false;
+    bool painted = false;
+    [[nodiscard]] bool ready() const {
+      return listed && (spec.minimized || (mapped && painted));
+    }
+  };
+
+  void create(Window& window);
+  void paintPicture(Window& window);
+  void handle(const xcb_generic_event_t& event);
+  void readClientList();
+
+  x11::Connection& connection_;
+  xcb_gcontext_t gc_ = XCB_NONE;
+  std::vector<Window> windows_;
+};
+
+}  // namespace fixture

@@ -1,0 +1,69 @@
+// pane-fixture-window: opens chat windows on the X display named by DISPLAY
+// and keeps them painted until it is ended.
+//
+//   pane-fixture-window SCENE.json        windows described in a scene file
+//   pane-fixture-window --scene 'JSON'    the same, given inline
+//   pane-fixture-window --many N          N small blank windows of one process
+//
+// Once every window is ready it has printed the window ids, one a line, in
+// scene order; then it serves repaints until it is terminated.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/platform_error.h"
+#include "platform/x11/connection.h"
+#include "tools/fixture_window/fixture_display.h"
+#include "tools/fixture_window/scene.h"
+
+namespace {
+
+std::string readFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw std::runtime_error(std::string("cannot read ") + path);
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<fixture::WindowSpec> sceneFromArguments(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--scene") {
+    return fixture::parseScene(argv[2]);
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "--many") {
+    const int count = std::atoi(argv[2]);
+    if (count <= 0 || count > 1000) {
+      throw std::runtime_error("--many takes a count from 1 to 1000");
+    }
+    return fixture::manyWindows(count);
+  }
+  if (argc == 2 && argv[1][0] != '-') {
+    return fixture::parseScene(readFile(argv[1]));
+  }
+  throw std::runtime_error(
+      "usage: pane-fixture-window SCENE.json | --scene JSON | --many N");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const auto specs = sceneFromArguments(argc, argv);
+    auto connection = x11::Connection::open();
+    fixture::FixtureDisplay display(*connection);
+    display.open(specs);
+    display.serve();
+  } catch (const platform::PlatformError& error) {
+    std::fprintf(stderr, "pane-fixture-window: %s\n", error.what());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pane-fixture-window: %s\n", error.what());
+  }
+  return 1;
+}
