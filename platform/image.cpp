@@ -9,25 +9,34 @@ namespace platform {
 
 Image::Image(std::uint32_t width, std::uint32_t height, std::size_t stride,
              std::vector<std::uint8_t> pixels)
-    : stride_(stride), originX_(0), originY_(0), width_(width),
+    : stride_(stride),
+      originX_(0),
+      originY_(0),
+      width_(width),
       height_(height) {
   if (stride < std::size_t{width} * kBytesPerPixel ||
       (height > 0 && pixels.size() < stride * (height - 1) +
                                          std::size_t{width} * kBytesPerPixel)) {
     throw std::invalid_argument("pixel buffer smaller than the bitmap");
   }
-  pixels_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels));
+  pixels_ =
+      std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels));
 }
 
 Image::Image(std::shared_ptr<const std::vector<std::uint8_t>> pixels,
              std::size_t stride, std::uint32_t originX, std::uint32_t originY,
              std::uint32_t width, std::uint32_t height)
-    : pixels_(std::move(pixels)), stride_(stride), originX_(originX),
-      originY_(originY), width_(width), height_(height) {}
+    : pixels_(std::move(pixels)),
+      stride_(stride),
+      originX_(originX),
+      originY_(originY),
+      width_(width),
+      height_(height) {}
 
 Image Image::blank(std::uint32_t width, std::uint32_t height) {
   const std::size_t stride = std::size_t{width} * kBytesPerPixel;
-  return Image(width, height, stride, std::vector<std::uint8_t>(stride * height));
+  return Image(width, height, stride,
+               std::vector<std::uint8_t>(stride * height));
 }
 
 const std::uint8_t* Image::row(std::uint32_t y) const {
@@ -39,7 +48,8 @@ std::optional<Image> crop(const Image& image, const Rect& pixelRect) {
   const Rect rounded = pixelRect.integral();
   const double left = std::max(rounded.x, 0.0);
   const double top = std::max(rounded.y, 0.0);
-  const double right = std::min(rounded.x + rounded.width, static_cast<double>(image.width()));
+  const double right =
+      std::min(rounded.x + rounded.width, static_cast<double>(image.width()));
   const double bottom =
       std::min(rounded.y + rounded.height, static_cast<double>(image.height()));
   // Written so that NaN edges fail the test too.

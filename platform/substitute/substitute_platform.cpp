@@ -101,8 +101,8 @@ Element SubstitutePlatform::createApplicationElement(
     std::int32_t processIdentifier) {
   calls.push_back("createApplicationElement " +
                   std::to_string(processIdentifier));
-  return Element(std::make_shared<const ElementRef>(
-      ElementRef{processIdentifier, -1}));
+  return Element(
+      std::make_shared<const ElementRef>(ElementRef{processIdentifier, -1}));
 }
 
 std::int32_t SubstitutePlatform::setMessagingTimeout(const Element& element,

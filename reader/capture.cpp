@@ -1,0 +1,96 @@
+#include "reader/capture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/text.h"
+#include "reader/chat_area.h"
+#include "reader/discovery.h"
+#include "reader/failure.h"
+#include "reader/messages.h"
+#include "reader/switching.h"
+
+namespace reader {
+namespace {
+
+constexpr std::string_view kActivateFlag = "--activate";
+
+// One pixel per point: the frame's size with its fraction dropped.
+std::uint32_t pixelsOf(double points) {
+  return static_cast<std::uint32_t>(std::min(
+      std::trunc(points), double{std::numeric_limits<std::uint32_t>::max()}));
+}
+
+// The whole run up to the printed document; every failure leaves it by an
+// exception.
+std::string runToDocument(const std::vector<std::string>& arguments,
+                          platform::Platform& platform) {
+  platform.sharedApplication();
+  if (arguments.size() < 2) {
+    throw Failure(std::string(message::kNoFragment));
+  }
+  // A fragment that is not valid UTF-8 is read with U+FFFD in place of the
+  // bad bytes, in what is compared and in what is printed alike.
+  const std::string titleFragment = platform::text::repairUtf8(arguments[1]);
+  const bool activate = std::find(arguments.begin(), arguments.end(),
+                                  kActivateFlag) != arguments.end();
+  if (!platform.preflightScreenCaptureAccess()) {
+    throw Failure(std::string(message::kNoScreenRecording));
+  }
+
+  const std::vector<platform::WindowRecord> candidates =
+      candidateWindows(platform.shareableWindows());
+  Examination examination{titleFragment, compactFragmentOf(titleFragment), {}};
+  examination.titleMatches =
+      titleMatchesOf(candidates, examination.compactFragment);
+  if (activate) {
+    switchToGroup(platform, examination.titleMatches);
+  }
+
+  const std::vector<platform::WindowRecord>& examinationList =
+      examination.titleMatches.empty() ? candidates : examination.titleMatches;
+  std::vector<ReaderDocument> accepted;
+  for (const platform::WindowRecord& window : examinationList) {
+    const platform::Image screenshot = platform.captureWindow(
+        window, pixelsOf(window.frame.width), pixelsOf(window.frame.height));
+    if (std::optional<ReaderDocument> document =
+            examineWindow(platform, examination, window, screenshot)) {
+      accepted.push_back(std::move(*document));
+    }
+  }
+
+  if (accepted.empty()) {
+    throw Failure(message::notFound(titleFragment));
+  }
+  if (accepted.size() > 1) {
+    throw Failure(std::string(message::kSeveralAcceptedWindows));
+  }
+  return writeDocument(accepted.front());
+}
+
+RunResult failureReport(std::string_view description) {
+  std::string line = platform::text::repairUtf8(description);
+  line += '\n';
+  return RunResult{2, {}, std::move(line)};
+}
+
+}  // namespace
+
+RunResult Capture::main(const std::vector<std::string>& arguments,
+                        platform::Platform& platform) {
+  try {
+    return RunResult{0, runToDocument(arguments, platform), {}};
+  } catch (const Failure& failure) {
+    return failureReport(failure.description);
+  } catch (const platform::PlatformError& error) {
+    return failureReport(error.description());
+  } catch (const std::exception& unexpected) {
+    // Not a failure the reader knows of (out of memory, say); it still ends
+    // as a message and the failure status, never as a crash.
+    return failureReport(unexpected.what());
+  }
+}
+
+}  // namespace reader

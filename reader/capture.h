@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/platform.h"
+#include "platform/rect.h"
+
+namespace reader {
+
+// What one run leaves for the process: the exact bytes for standard output
+// and standard error, and the exit status (0 or 2).
+struct RunResult {
+  int exitStatus = 0;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+// The reader's entry. It holds no data.
+class Capture {
+ public:
+  Capture() = delete;
+
+  // One whole run over the full argument vector (argument 0 included).
+  // Every failure, the reader's own or the platform's, ends up here as one
+  // message line on standard error and exit status 2.
+  [[nodiscard]] static RunResult main(const std::vector<std::string>& arguments,
+                                      platform::Platform& platform);
+
+  // The text lines recognized in `region` of `image`, topmost first. The
+  // region is normalized (0 to 1) with the origin at the bottom-left corner.
+  // Throws Failure when the region lies wholly outside the image, and the
+  // recognizer's PlatformError when recognition fails.
+  [[nodiscard]] static std::vector<std::string> read(
+      platform::Platform& platform, const platform::Image& image,
+      const platform::Rect& region);
+};
+
+}  // namespace reader

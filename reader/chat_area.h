@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "reader/result_document.h"
+
+namespace reader {
+
+// What every window of one run is examined against.
+struct Examination {
+  std::string titleFragment;    // as typed; goes into the document
+  std::string compactFragment;  // what title strips are searched for
+  std::vector<platform::WindowRecord> titleMatches;
+};
+
+// Decides whether the captured window shows the group and, when it does,
+// recognizes its chat area into the window's document. Nothing when the
+// window is passed over. Throws Failure or PlatformError.
+[[nodiscard]] std::optional<ReaderDocument> examineWindow(
+    platform::Platform& platform, const Examination& examination,
+    const platform::WindowRecord& window, const platform::Image& screenshot);
+
+}  // namespace reader

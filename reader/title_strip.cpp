@@ -1,0 +1,58 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "reader/capture.h"
+#include "reader/failure.h"
+#include "reader/messages.h"
+
+namespace reader {
+namespace {
+
+// The vertical midpoint a line is ordered by. A box the recognizer could
+// not place (not a number) goes last instead of breaking the ordering.
+double orderingKey(const platform::Observation& observation) {
+  const double middle = observation.boundingBox.midY();
+  return std::isnan(middle) ? -std::numeric_limits<double>::infinity() : middle;
+}
+
+}  // namespace
+
+std::vector<std::string> Capture::read(platform::Platform& platform,
+                                       const platform::Image& image,
+                                       const platform::Rect& region) {
+  const double imageWidth = image.width();
+  const double imageHeight = image.height();
+  // Normalized, origin bottom-left  ->  pixels, origin top-left. The crop
+  // rounds the result outward to whole pixels.
+  const platform::Rect pixels{region.minX() * imageWidth,
+                              (1 - region.maxY()) * imageHeight,
+                              region.standardWidth() * imageWidth,
+                              region.standardHeight() * imageHeight};
+  const std::optional<platform::Image> strip = platform::crop(image, pixels);
+  if (!strip) {
+    throw Failure(std::string(message::kRegionOutsideImage));
+  }
+
+  std::vector<platform::Observation> observations =
+      platform.recognizeText(*strip);
+  // Highest line first; lines with equal midpoints keep the recognizer's
+  // order. No tolerance and no second key.
+  std::stable_sort(
+      observations.begin(), observations.end(),
+      [](const platform::Observation& a, const platform::Observation& b) {
+        return orderingKey(a) > orderingKey(b);
+      });
+
+  std::vector<std::string> lines;
+  for (const platform::Observation& observation : observations) {
+    const std::vector<platform::Candidate> best = observation.topCandidates(1);
+    if (!best.empty()) {
+      lines.push_back(best.front().text);
+    }
+  }
+  return lines;
+}
+
+}  // namespace reader
