@@ -38,17 +38,22 @@ class Builder {
 
   json::Value value(int depth) {
     switch (byte() % 8) {
-      case 0: return nullptr;
-      case 1: return (byte() & 1) != 0;
-      case 2: return static_cast<std::int64_t>(word());
-      case 3: return word();
+      case 0:
+        return nullptr;
+      case 1:
+        return (byte() & 1) != 0;
+      case 2:
+        return static_cast<std::int64_t>(word());
+      case 3:
+        return word();
       case 4: {
         const std::uint64_t bits = word();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
       }
-      case 5: return text();
+      case 5:
+        return text();
       case 6: {
         json::Array array;
         const int count = depth < kMaxDepth ? byte() % 5 : 0;
@@ -62,9 +67,9 @@ class Builder {
           std::string key = text();
           // Keys stay distinct, so that a parsed object can be compared
           // member by member.
-          const bool repeated =
-              std::any_of(object.begin(), object.end(),
-                          [&](const auto& member) { return member.first == key; });
+          const bool repeated = std::any_of(
+              object.begin(), object.end(),
+              [&](const auto& member) { return member.first == key; });
           json::Value member = value(depth + 1);
           if (!repeated) object.emplace_back(std::move(key), std::move(member));
         }
@@ -86,7 +91,8 @@ class Builder {
     return w;
   }
   std::string text() {
-    const std::size_t length = std::min<std::size_t>(byte(), bytes_.size() - at_);
+    const std::size_t length =
+        std::min<std::size_t>(byte(), bytes_.size() - at_);
     std::string s(bytes_.substr(at_, length));
     at_ += length;
     return s;
@@ -128,9 +134,9 @@ void requireSame(const json::Value& value, const nlohmann::ordered_json& parsed,
         } else if constexpr (std::is_same_v<T, bool>) {
           require(parsed.is_boolean() && parsed.get<bool>() == held, "boolean");
         } else if constexpr (std::is_same_v<T, std::int64_t>) {
-          require(parsed.is_number_integer() &&
-                      parsed.get<std::int64_t>() == held,
-                  "int64 round trip");
+          require(
+              parsed.is_number_integer() && parsed.get<std::int64_t>() == held,
+              "int64 round trip");
         } else if constexpr (std::is_same_v<T, std::uint64_t>) {
           require(parsed.is_number_unsigned() &&
                       parsed.get<std::uint64_t>() == held,
@@ -153,7 +159,9 @@ void requireSame(const json::Value& value, const nlohmann::ordered_json& parsed,
           for (const auto& member : held) expected.push_back(&member);
           if (order == json::KeyOrder::Sorted) {
             std::sort(expected.begin(), expected.end(),
-                      [](const auto* a, const auto* b) { return a->first < b->first; });
+                      [](const auto* a, const auto* b) {
+                        return a->first < b->first;
+                      });
           }
           require(parsed.is_object() && parsed.size() == expected.size(),
                   "object");

@@ -35,8 +35,8 @@ std::vector<std::size_t> clusterBoundaries(const std::string& valid) {
   std::unique_ptr<icu::BreakIterator> breaks(
       icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(),
                                                   status));
-  UText* utext = utext_openUTF8(nullptr, valid.data(),
-                                static_cast<std::int64_t>(valid.size()), &status);
+  UText* utext = utext_openUTF8(
+      nullptr, valid.data(), static_cast<std::int64_t>(valid.size()), &status);
   require(U_SUCCESS(status), "ICU break iterator");
   breaks->setText(utext, status);
   std::vector<std::size_t> boundaries;
@@ -50,7 +50,8 @@ std::vector<std::size_t> clusterBoundaries(const std::string& valid) {
 
 // The meaning of containsCanonically spelled out: some run of whole
 // clusters of the text is canonically equal to the fragment.
-bool containsByDefinition(const std::string& text, const std::string& fragment) {
+bool containsByDefinition(const std::string& text,
+                          const std::string& fragment) {
   if (fragment.empty()) return true;
   const std::vector<std::size_t> boundaries = clusterBoundaries(text);
   for (std::size_t i = 0; i < boundaries.size(); ++i) {
@@ -100,19 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(text::countGraphemes(repaired) == text::countGraphemes(raw),
           "ill-formed reads as U+FFFD when counting");
 
-  require(text::containsCanonically(repaired, repaired), "text contains itself");
+  require(text::containsCanonically(repaired, repaired),
+          "text contains itself");
   require(text::containsCanonically(raw, nfc), "text contains its NFC form");
   require(text::containsCanonically(raw, ""), "empty fragment occurs");
 
   const bool contained = text::containsCanonically(raw, rawFragment);
   if (contained) {
-    require(text::countGraphemes(rawFragment) == 0 ||
-                text::countGraphemes(raw) > 0,
-            "a non-empty fragment needs a non-empty text");
+    require(
+        text::countGraphemes(rawFragment) == 0 || text::countGraphemes(raw) > 0,
+        "a non-empty fragment needs a non-empty text");
   }
   if (raw.size() <= 48) {
-    require(contained == containsByDefinition(repaired,
-                                              text::repairUtf8(rawFragment)),
+    require(contained ==
+                containsByDefinition(repaired, text::repairUtf8(rawFragment)),
             "containsCanonically agrees with its definition");
   }
   return 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/platform_error.h"
 #include "platform/text.h"
@@ -28,9 +30,9 @@ class Writer {
   void write(bool b) { out_ += b ? "true" : "false"; }
 
   template <typename Integer>
-    requires std::is_integral_v<Integer>
+  requires std::is_integral_v<Integer>
   void write(Integer i) {
-    char buffer[24];
+    char buffer[24];  // 20 characters at most: "-9223372036854775808"
     const auto result = std::to_chars(std::begin(buffer), std::end(buffer), i);
     out_.append(buffer, result.ptr);
   }
@@ -43,7 +45,7 @@ class Writer {
     // writes only JSON's number grammar for finite values: an optional
     // minus, digits, an optional fraction and an optional "e+"/"e-"
     // exponent (never a bare ".5", "5." or "inf").
-    char buffer[32];
+    char buffer[32];  // 24 characters at most: "-2.2250738585072014e-308"
     const auto result = std::to_chars(std::begin(buffer), std::end(buffer), d);
     out_.append(buffer, result.ptr);
   }
@@ -93,10 +95,9 @@ class Writer {
     if (order_ == KeyOrder::Sorted) {
       // std::string compares as unsigned char: UTF-8 byte order, which is
       // code point order. Stable, so repeated keys keep their order.
-      std::stable_sort(members.begin(), members.end(),
-                       [](const auto* a, const auto* b) {
-                         return a->first < b->first;
-                       });
+      std::stable_sort(
+          members.begin(), members.end(),
+          [](const auto* a, const auto* b) { return a->first < b->first; });
     }
     out_ += '{';
     bool first = true;
@@ -113,15 +114,24 @@ class Writer {
   // The two-character escape of a byte, or empty when it has none.
   static std::string_view escapeOf(unsigned char byte) {
     switch (byte) {
-      case '"': return "\\\"";
-      case '\\': return "\\\\";
-      case '/': return "\\/";
-      case '\b': return "\\b";
-      case '\f': return "\\f";
-      case '\n': return "\\n";
-      case '\r': return "\\r";
-      case '\t': return "\\t";
-      default: return {};
+      case '"':
+        return "\\\"";
+      case '\\':
+        return "\\\\";
+      case '/':
+        return "\\/";
+      case '\b':
+        return "\\b";
+      case '\f':
+        return "\\f";
+      case '\n':
+        return "\\n";
+      case '\r':
+        return "\\r";
+      case '\t':
+        return "\\t";
+      default:
+        return {};
     }
   }
 

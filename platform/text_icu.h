@@ -25,7 +25,8 @@ namespace platform::text::detail {
 // A grapheme cluster iterator over `text`, which must outlive its use. One
 // iterator per thread is cloned from a shared prototype once and reused, as
 // building one from the rules is far dearer than a call of these helpers.
-[[nodiscard]] icu::BreakIterator& graphemeBreaks(const icu::UnicodeString& text);
+[[nodiscard]] icu::BreakIterator& graphemeBreaks(
+    const icu::UnicodeString& text);
 
 // ICU's normalizer singletons (owned by ICU, never freed by us).
 [[nodiscard]] const icu::Normalizer2& nfc();

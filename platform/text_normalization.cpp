@@ -16,9 +16,10 @@ namespace platform::text {
 namespace detail {
 
 const icu::Normalizer2& nfc() {
-  static const icu::Normalizer2& instance = [] () -> const icu::Normalizer2& {
+  static const icu::Normalizer2& instance = []() -> const icu::Normalizer2& {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    const icu::Normalizer2* normalizer =
+        icu::Normalizer2::getNFCInstance(status);
     check(status);
     return *normalizer;
   }();
@@ -26,9 +27,10 @@ const icu::Normalizer2& nfc() {
 }
 
 const icu::Normalizer2& nfd() {
-  static const icu::Normalizer2& instance = [] () -> const icu::Normalizer2& {
+  static const icu::Normalizer2& instance = []() -> const icu::Normalizer2& {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* normalizer =
+        icu::Normalizer2::getNFDInstance(status);
     check(status);
     return *normalizer;
   }();
@@ -62,7 +64,8 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 bool containsCanonically(std::string_view text, std::string_view fragment) {
   const icu::UnicodeString fragmentUtf16 = detail::toUtf16(fragment);
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString wanted = detail::nfd().normalize(fragmentUtf16, status);
+  const icu::UnicodeString wanted =
+      detail::nfd().normalize(fragmentUtf16, status);
   detail::check(status);
   if (wanted.isEmpty()) {
     return true;
@@ -91,8 +94,8 @@ bool containsCanonically(std::string_view text, std::string_view fragment) {
   isBoundary.resize(static_cast<std::size_t>(decomposed.length()) + 1, false);
   isBoundary.back() = true;
 
-  const std::u16string_view haystack(decomposed.getBuffer(),
-                                     static_cast<std::size_t>(decomposed.length()));
+  const std::u16string_view haystack(
+      decomposed.getBuffer(), static_cast<std::size_t>(decomposed.length()));
   const std::u16string_view needle(wanted.getBuffer(),
                                    static_cast<std::size_t>(wanted.length()));
   for (std::size_t at = haystack.find(needle); at != std::u16string_view::npos;

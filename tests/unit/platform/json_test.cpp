@@ -15,32 +15,39 @@ namespace platform::json {
 namespace {
 
 TEST(JsonWrite, ListDocumentsComeOutByteForByte) {
-  EXPECT_EQ(write(Object{{"error", "请先打开并登录电脑微信。"}}, KeyOrder::Sorted),
-            R"({"error":"请先打开并登录电脑微信。"})");
+  EXPECT_EQ(
+      write(Object{{"error", "请先打开并登录电脑微信。"}}, KeyOrder::Sorted),
+      R"({"error":"请先打开并登录电脑微信。"})");
 
   const Object emptyList = {
       {"scope", "open-windows"},
       {"notice",
-       "仅列出当前已打开的独立微信聊天窗口，不是全部群聊或通讯录。请核对会话名称；"
+       "仅列出当前已打开的独立微信聊天窗口，不是全部群聊或通讯录。请核对会话名"
+       "称；"
        "未显示的群请在微信中双击打开独立窗口，再重新获取。"},
       {"chats", Array{}},
       {"complete", false},
   };
-  EXPECT_EQ(write(emptyList, KeyOrder::Sorted),
-            R"({"chats":[],"complete":false,"notice":"仅列出当前已打开的独立微信聊天窗口，不是全部群聊或通讯录。请核对会话名称；未显示的群请在微信中双击打开独立窗口，再重新获取。","scope":"open-windows"})");
+  EXPECT_EQ(
+      write(emptyList, KeyOrder::Sorted),
+      R"({"chats":[],"complete":false,"notice":"仅列出当前已打开的独立微信聊天窗口，不是全部群聊或通讯录。请核对会话名称；未显示的群请在微信中双击打开独立窗口，再重新获取。","scope":"open-windows"})");
 }
 
 TEST(JsonWrite, SortsMembersOfEveryObjectByKeyBytes) {
-  const Object entry = {{"source", "window"}, {"name", "a/b"},
-                        {"kind", "unknown"}, {"ambiguous", true}};
+  const Object entry = {{"source", "window"},
+                        {"name", "a/b"},
+                        {"kind", "unknown"},
+                        {"ambiguous", true}};
   const Object document = {
-      {"b", 1}, {"\u00e9", 2}, {"ab", 3}, {"B", nullptr}, {"a", 4},
-      {"z", Array{entry, Object{}}},
+      {"b", 1},       {"\u00e9", 2}, {"ab", 3},
+      {"B", nullptr}, {"a", 4},      {"z", Array{entry, Object{}}},
   };
-  EXPECT_EQ(write(document, KeyOrder::Sorted),
-            R"({"B":null,"a":4,"ab":3,"b":1,"z":[{"ambiguous":true,"kind":"unknown","name":"a\/b","source":"window"},{}],"é":2})");
-  EXPECT_EQ(write(document, KeyOrder::AsBuilt),
-            R"({"b":1,"é":2,"ab":3,"B":null,"a":4,"z":[{"source":"window","name":"a\/b","kind":"unknown","ambiguous":true},{}]})");
+  EXPECT_EQ(
+      write(document, KeyOrder::Sorted),
+      R"({"B":null,"a":4,"ab":3,"b":1,"z":[{"ambiguous":true,"kind":"unknown","name":"a\/b","source":"window"},{}],"é":2})");
+  EXPECT_EQ(
+      write(document, KeyOrder::AsBuilt),
+      R"({"b":1,"é":2,"ab":3,"B":null,"a":4,"z":[{"source":"window","name":"a\/b","kind":"unknown","ambiguous":true},{}]})");
 }
 
 struct EscapeCase {
@@ -81,18 +88,27 @@ TEST(JsonWrite, DoublesAreShortestAndReadBackExactly) {
     std::string written;
   };
   const std::vector<DoubleCase> fixedForms = {
-      {0.5, "0.5"}, {0.29 * 800, "231.99999999999997"}, {100.0, "100"},
-      {-2.25, "-2.25"}, {1e-7, "1e-07"}, {1e20, "1e+20"}, {0.0, "0"},
+      {0.5, "0.5"},    {0.29 * 800, "231.99999999999997"},
+      {100.0, "100"},  {-2.25, "-2.25"},
+      {1e-7, "1e-07"}, {1e20, "1e+20"},
+      {0.0, "0"},
   };
   for (const auto& [value, written] : fixedForms) {
     EXPECT_EQ(write(value, KeyOrder::Sorted), written);
   }
 
-  const std::vector<double> values = {
-      0.1, 1.0 / 3, 0.9138, 2.0 / 357, 9007199254740993.0, 1.2345678901234567e300,
-      std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-      std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-      -0.0, 123456789012345680000.0};
+  const std::vector<double> values = {0.1,
+                                      1.0 / 3,
+                                      0.9138,
+                                      2.0 / 357,
+                                      9007199254740993.0,
+                                      1.2345678901234567e300,
+                                      std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::lowest(),
+                                      std::numeric_limits<double>::min(),
+                                      std::numeric_limits<double>::denorm_min(),
+                                      -0.0,
+                                      123456789012345680000.0};
   for (const double value : values) {
     const std::string written = write(value, KeyOrder::Sorted);
     SCOPED_TRACE(written);

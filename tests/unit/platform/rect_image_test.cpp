@@ -39,7 +39,8 @@ TEST(RectIntegral, TitleStripRoundsOutwardFromTheExactDoubles) {
     const Rect pixels = titleStripPixels(width, height);
     EXPECT_EQ(pixels.integral(), integral);
 
-    const std::optional<Image> strip = crop(Image::blank(width, height), pixels);
+    const std::optional<Image> strip =
+        crop(Image::blank(width, height), pixels);
     ASSERT_TRUE(strip.has_value());
     EXPECT_EQ(strip->originX(), integral.x);
     EXPECT_EQ(strip->originY(), integral.y);
@@ -65,7 +66,8 @@ Image coordinateImage() {
       pixel[1] = static_cast<std::uint8_t>(y);
     }
   }
-  return Image(kWidth, kHeight, kWidth * Image::kBytesPerPixel, std::move(pixels));
+  return Image(kWidth, kHeight, kWidth * Image::kBytesPerPixel,
+               std::move(pixels));
 }
 
 struct CropCase {

@@ -22,11 +22,15 @@ TEST(TextUtf8, RepairsEachMaximalIllFormedSubsequence) {
       {"群\u00e9\U0001F600", "群\u00e9\U0001F600"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
       {"\xFF", kFffd},
-      {"a\x80" "b", "a" + kFffd + "b"},
-      {"\xE4\xBD", kFffd},                    // truncated 3-byte sequence
-      {"\xE4\xBD" "a", kFffd + "a"},
-      {"\xF0\x9F\x98", kFffd},                // truncated 4-byte sequence
-      {"\xC0\xAF", kFffd + kFffd},            // overlong slash
+      {"a\x80"
+       "b",
+       "a" + kFffd + "b"},
+      {"\xE4\xBD", kFffd},  // truncated 3-byte sequence
+      {"\xE4\xBD"
+       "a",
+       kFffd + "a"},
+      {"\xF0\x9F\x98", kFffd},                  // truncated 4-byte sequence
+      {"\xC0\xAF", kFffd + kFffd},              // overlong slash
       {"\xED\xA0\x80", kFffd + kFffd + kFffd},  // UTF-16 surrogate
       {"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},  // above U+10FFFF
       {"\xE4\xBD\xE4\xBD\xA0", kFffd + "\u4f60"},
@@ -46,16 +50,13 @@ struct RemoveCase {
 
 TEST(TextRemoveWhitespace, RemovesWhitespaceClustersWhole) {
   const std::vector<RemoveCase> cases = {
-      {"工作 群", "工作群"},
-      {" \u0301x", "x"},              // the mark goes with its space
-      {"a\r\nb\tc\n", "abc"},
-      {"群\u3000名", "群名"},         // ideographic space
-      {"a\u00A0b", "ab"},             // no-break space
-      {"a\u2028b\u0085c", "abc"},     // line separator, next line
-      {"a\u200Bb", "a\u200Bb"},       // zero-width space is no whitespace
-      {"e\u0301 ", "e\u0301"},
-      {" \t ", ""},
-      {"", ""},
+      {"工作 群", "工作群"},      {" \u0301x", "x"},  // the mark goes with its
+                                                      // space
+      {"a\r\nb\tc\n", "abc"},     {"群\u3000名", "群名"},  // ideographic space
+      {"a\u00A0b", "ab"},                                  // no-break space
+      {"a\u2028b\u0085c", "abc"},  // line separator, next line
+      {"a\u200Bb", "a\u200Bb"},    // zero-width space is no whitespace
+      {"e\u0301 ", "e\u0301"},    {" \t ", ""},           {"", ""},
       {"a \xFF", "a" + kFffd},
   };
   for (const auto& [input, expected] : cases) {
@@ -73,19 +74,20 @@ struct CompareCase {
 TEST(TextCanonicallyEqual, FoldsCanonicalEquivalenceOnly) {
   const std::vector<CompareCase> cases = {
       {"\u00e9", "e\u0301", true},
-      {"\u212B", "\u00C5", true},                // singleton decomposition
-      {"\u1E0B\u0323", "\u1E0D\u0307", true},    // marks reordered
-      {"\uD55C", "\u1112\u1161\u11AB", true},    // Hangul syllable, jamo
-      {"Group", "group", false},                 // no case folding
-      {"\uFF21", "A", false},                    // no width folding
-      {"\u00e9", "e", false},                    // no diacritic folding
-      {"\uFB01", "fi", false},                   // no compatibility folding
+      {"\u212B", "\u00C5", true},              // singleton decomposition
+      {"\u1E0B\u0323", "\u1E0D\u0307", true},  // marks reordered
+      {"\uD55C", "\u1112\u1161\u11AB", true},  // Hangul syllable, jamo
+      {"Group", "group", false},               // no case folding
+      {"\uFF21", "A", false},                  // no width folding
+      {"\u00e9", "e", false},                  // no diacritic folding
+      {"\uFB01", "fi", false},                 // no compatibility folding
       {"a", "a\u200B", false},
       {"", "", true},
       {"\xFF", kFffd, true},
   };
   for (const auto& [a, b, expected] : cases) {
-    SCOPED_TRACE(testing::PrintToString(a) + " vs " + testing::PrintToString(b));
+    SCOPED_TRACE(testing::PrintToString(a) + " vs " +
+                 testing::PrintToString(b));
     EXPECT_EQ(canonicallyEqual(a, b), expected);
     EXPECT_EQ(canonicallyEqual(b, a), expected);
   }
@@ -102,12 +104,12 @@ TEST(TextContainsCanonically, MatchesWholeClustersUnderCanonicalEquivalence) {
       {"产品讨论群abc", "讨论群a", true},
       {"\u00e9t\u00e9", "e\u0301t", true},
       {"e\u0301t", "\u00e9", true},
-      {"q\u0301", "q", false},                 // would split a cluster
+      {"q\u0301", "q", false},  // would split a cluster
       {"xe\u0301", "e", false},
       {"e\u0301", "\u0301", false},
       {"a\u0301\u0323b", "a\u0323\u0301", true},  // reordered marks
       {"a\u0301\u0323b", "\u1EA1", false},        // a with dot below only
-      {"\uAC01", "\uAC00", false},             // LV of an LVT syllable
+      {"\uAC01", "\uAC00", false},                // LV of an LVT syllable
       {"\uAC01", "\u1100\u1161\u11A8", true},
       {"\r\n", "\n", false},
       {"\U0001F44D\U0001F3FD", "\U0001F44D", false},  // emoji and its modifier
@@ -137,8 +139,8 @@ TEST(TextTrim, RemovesWhitespaceAndNewlinesAtBothEndsOnly) {
       {"\u3000群\u3000名\u3000", "群\u3000名"},
       {"\u00A0x\u00A0y\u00A0", "x\u00A0y"},
       {"\u0085\u2028x\u2029\u2003", "x"},
-      {"\u200Bx\u200B", "\u200Bx\u200B"},   // format character, not Z*
-      {" \u0301x", "\u0301x"},              // code points, not clusters
+      {"\u200Bx\u200B", "\u200Bx\u200B"},  // format character, not Z*
+      {" \u0301x", "\u0301x"},             // code points, not clusters
       {" \t\n", ""},
       {"", ""},
       {"\xFF ", kFffd},
@@ -163,7 +165,7 @@ TEST(TextCountGraphemes, CountsUserPerceivedCharacters) {
       {"e\u0301", 1},
       {"\r\n", 1},
       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},  // ZWJ sequence
-      {"\U0001F1E8\U0001F1F3\U0001F1FA\U0001F1F8", 2},  // two flags
+      {"\U0001F1E8\U0001F1F3\U0001F1FA\U0001F1F8", 2},    // two flags
       {"\u1100\u1161\u11A8", 1},
       {"", 0},
       {"\xFF\xFE", 2},
@@ -186,7 +188,9 @@ TEST(TextToNfc, ComposesCanonicallyOnly) {
       {"\u1E0B\u0323", "\u1E0D\u0307"},
       {"\u1112\u1161\u11AB", "\uD55C"},
       {"\uFB01\uFF21", "\uFB01\uFF21"},
-      {"\xFF" "e\u0301", kFffd + "\u00e9"},
+      {"\xFF"
+       "e\u0301",
+       kFffd + "\u00e9"},
       {"", ""},
   };
   for (const auto& [input, expected] : cases) {
