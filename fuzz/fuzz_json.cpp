@@ -91,8 +91,9 @@ class Builder {
     return w;
   }
   std::string text() {
+    const std::uint8_t wanted = byte();  // read before the rest is measured
     const std::size_t length =
-        std::min<std::size_t>(byte(), bytes_.size() - at_);
+        std::min<std::size_t>(wanted, bytes_.size() - at_);
     std::string s(bytes_.substr(at_, length));
     at_ += length;
     return s;
