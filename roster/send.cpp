@@ -6,9 +6,8 @@ namespace roster {
 
 Output send(const platform::json::Value& document) {
   try {
-    return Output{platform::json::write(document,
-                                        platform::json::KeyOrder::Sorted),
-                  0};
+    return Output{
+        platform::json::write(document, platform::json::KeyOrder::Sorted), 0};
   } catch (const platform::PlatformError&) {
     return Output{{}, 0};
   }

@@ -16,7 +16,7 @@ inline constexpr std::size_t kTitleLengthLimit = 80;
 // login, contacts and settings windows: whole titles that never name a
 // conversation.
 inline constexpr std::array<std::string_view, 9> kExcludedTitles = {
-    "微信", "WeChat", "Weixin",   "登录",    "登录微信",
+    "微信",   "WeChat", "Weixin",   "登录",    "登录微信",
     "通讯录", "设置",   "Settings", "Contacts"};
 
 // The title as it is listed: trimmed of the whitespace-and-newline set at
