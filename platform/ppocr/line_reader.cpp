@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kHeight = 48;
 // Lines are read in batches of similar width, padded to the widest.
-constexpr std::size_t kBatchSize = 6;
+constexpr std::size_t kBatchSize = 1;
 // Never narrower than the model's training width ratio of 320:48.
 constexpr int kMinWidth = 320;
 constexpr int kMaxWidth = 3200;

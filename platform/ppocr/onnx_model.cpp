@@ -24,6 +24,7 @@ Ort::SessionOptions sessionOptions() {
   options.SetIntraOpNumThreads(static_cast<int>(std::min(cores, 4u)));
   options.SetInterOpNumThreads(1);
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+  options.AddConfigEntry("session.intra_op.allow_spinning", "0");
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
   return options;
 }

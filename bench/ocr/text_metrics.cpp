@@ -1,0 +1,108 @@
+#include "bench/ocr/text_metrics.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ocr_bench {
+namespace {
+
+bool isLatinWordCharacter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         (c >= U'0' && c <= U'9');
+}
+
+// The full table of edit distances between prefixes, for the backtrace.
+std::vector<std::vector<std::size_t>> distanceTable(const std::u32string& a,
+                                                    const std::u32string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1,
+                                          std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+std::u32string codePoints(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (lead < 0x80 || lead < 0xC0 || i + length > text.size()) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+std::u32string withoutSpaces(const std::u32string& text) {
+  std::u32string out;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char32_t c) {
+    return c != U' ' && c != U'\t' && c != U'\n' && c != U'\r';
+  });
+  return out;
+}
+
+std::size_t editDistance(const std::u32string& truth, const std::u32string& read) {
+  std::vector<std::size_t> previous(read.size() + 1);
+  std::vector<std::size_t> current(read.size() + 1);
+  for (std::size_t j = 0; j <= read.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= truth.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= read.size(); ++j) {
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                             previous[j - 1] + (truth[i - 1] == read[j - 1] ? 0 : 1)});
+    }
+    std::swap(previous, current);
+  }
+  return previous[read.size()];
+}
+
+WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {
+  WordSpaces spaces;
+  std::vector<bool> counted(truth.size(), false);
+  for (std::size_t i = 1; i + 1 < truth.size(); ++i) {
+    if (truth[i] == U' ' && isLatinWordCharacter(truth[i - 1]) &&
+        isLatinWordCharacter(truth[i + 1])) {
+      counted[i] = true;
+      ++spaces.total;
+    }
+  }
+  if (spaces.total == 0) {
+    return spaces;
+  }
+  const auto d = distanceTable(truth, read);
+  std::size_t i = truth.size();
+  std::size_t j = read.size();
+  while (i > 0 && j > 0) {
+    const bool same = truth[i - 1] == read[j - 1];
+    if (d[i][j] == d[i - 1][j - 1] + (same ? 0 : 1)) {
+      if (same && counted[i - 1]) {
+        ++spaces.kept;
+      }
+      --i;
+      --j;
+    } else if (d[i][j] == d[i - 1][j] + 1) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return spaces;
+}
+
+}  // namespace ocr_bench
