@@ -1,6 +1,7 @@
 // Canonical composition and comparison under canonical equivalence.
 
 #include <unicode/bytestream.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -61,46 +62,62 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
   return a == b || toNfc(a) == toNfc(b);
 }
 
+namespace {
+
+// The length in UTF-16 units of the canonical decomposition of the code
+// point at `at`; advances `at` past it.
+std::int32_t decomposedLength(const icu::UnicodeString& text, std::int32_t& at,
+                              icu::UnicodeString& scratch) {
+  const UChar32 c = text.char32At(at);
+  at += U16_LENGTH(c);
+  return detail::nfd().getDecomposition(c, scratch) ? scratch.length()
+                                                    : U16_LENGTH(c);
+}
+
+}  // namespace
+
 bool containsCanonically(std::string_view text, std::string_view fragment) {
-  const icu::UnicodeString fragmentUtf16 = detail::toUtf16(fragment);
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString wanted =
-      detail::nfd().normalize(fragmentUtf16, status);
+      detail::nfd().normalize(detail::toUtf16(fragment), status);
   detail::check(status);
   if (wanted.isEmpty()) {
     return true;
   }
-
-  // Decompose the text one grapheme cluster at a time, noting where each
-  // cluster starts in the decomposed text. Canonical reordering never moves
-  // a mark across a cluster boundary (a cluster never starts with a mark of
-  // non-zero combining class except right after a control character, whose
-  // class is zero), so the pieces joined are the text's NFD, and a match
-  // that starts and ends on a noted offset covers whole clusters.
   const icu::UnicodeString textUtf16 = detail::toUtf16(text);
+  const icu::UnicodeString decomposed =
+      detail::nfd().normalize(textUtf16, status);
+  detail::check(status);
+
+  // Where each grapheme cluster of the text starts in its decomposition.
+  // Canonical reordering never moves a mark across a cluster boundary (a
+  // cluster starts with a mark of non-zero combining class only right after
+  // a control character, whose class is zero), so every cluster decomposes
+  // in place, to as many units as its code points decompose to. A match
+  // that starts and ends on a noted offset covers whole clusters.
+  std::vector<bool> isBoundary(
+      static_cast<std::size_t>(decomposed.length()) + 1, false);
   icu::BreakIterator& breaks = detail::graphemeBreaks(textUtf16);
-  icu::UnicodeString decomposed;
-  std::vector<bool> isBoundary;
-  isBoundary.reserve(static_cast<std::size_t>(textUtf16.length()) * 2 + 1);
-  std::int32_t start = breaks.first();
+  icu::UnicodeString scratch;
+  std::int32_t decomposedAt = 0;
+  std::int32_t at = breaks.first();
+  isBoundary[0] = true;
   for (std::int32_t end = breaks.next(); end != icu::BreakIterator::DONE;
-       start = end, end = breaks.next()) {
-    isBoundary.resize(static_cast<std::size_t>(decomposed.length()) + 1, false);
-    isBoundary.back() = true;
-    const icu::UnicodeString cluster(textUtf16, start, end - start);
-    detail::nfd().normalizeSecondAndAppend(decomposed, cluster, status);
-    detail::check(status);
+       end = breaks.next()) {
+    while (at < end) {
+      decomposedAt += decomposedLength(textUtf16, at, scratch);
+    }
+    isBoundary.at(static_cast<std::size_t>(decomposedAt)) = true;
   }
-  isBoundary.resize(static_cast<std::size_t>(decomposed.length()) + 1, false);
-  isBoundary.back() = true;
 
   const std::u16string_view haystack(
       decomposed.getBuffer(), static_cast<std::size_t>(decomposed.length()));
   const std::u16string_view needle(wanted.getBuffer(),
                                    static_cast<std::size_t>(wanted.length()));
-  for (std::size_t at = haystack.find(needle); at != std::u16string_view::npos;
-       at = haystack.find(needle, at + 1)) {
-    if (isBoundary[at] && isBoundary[at + needle.size()]) {
+  for (std::size_t found = haystack.find(needle);
+       found != std::u16string_view::npos;
+       found = haystack.find(needle, found + 1)) {
+    if (isBoundary[found] && isBoundary[found + needle.size()]) {
       return true;
     }
   }
