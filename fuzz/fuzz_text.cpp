@@ -69,12 +69,15 @@ bool containsByDefinition(const std::string& text,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  // The first byte tells how many of the last bytes form the fragment.
+  // The first byte tells how many of the last bytes form the fragment; the
+  // bytes between are the text.
+  const std::string_view rest = input.substr(size == 0 ? 0 : 1);
   const std::size_t fragmentSize =
       size == 0 ? 0 : static_cast<std::uint8_t>(input[0]) % size;
-  const std::string_view raw = input.substr(size == 0 ? 0 : 1);
-  const std::string_view rawFragment =
-      raw.substr(raw.size() - std::min(fragmentSize, raw.size()));
+  const std::size_t textSize =
+      rest.size() - std::min(fragmentSize, rest.size());
+  const std::string_view raw = rest.substr(0, textSize);
+  const std::string_view rawFragment = rest.substr(textSize);
 
   const std::string repaired = text::repairUtf8(raw);
   require(text::isValidUtf8(repaired), "repair gives valid UTF-8");
