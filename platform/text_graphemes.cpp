@@ -3,8 +3,11 @@
 
 #include <unicode/uchar.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/text_icu.h"

@@ -2,7 +2,6 @@
 
 #include <unicode/utf8.h>
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -45,7 +44,7 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 std::string repairUtf8(std::string_view bytes) {
-  std::size_t bad = firstIllFormed(bytes);
+  const std::size_t bad = firstIllFormed(bytes);
   if (bad == bytes.size()) {
     return std::string(bytes);
   }
