@@ -1,5 +1,6 @@
 #include "roster/roster.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
