@@ -19,8 +19,9 @@ using Object = std::vector<std::pair<std::string, Value>>;
 
 class Value {
  public:
-  using Variant = std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t,
-                               double, std::string, Array, Object>;
+  using Variant =
+      std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double,
+                   std::string, Array, Object>;
 
   Value() : value_(nullptr) {}
   Value(std::nullptr_t) : value_(nullptr) {}
