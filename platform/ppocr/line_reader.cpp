@@ -5,19 +5,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/word_spacing.h"
 
 namespace ppocr {
 namespace {
 
 constexpr int kHeight = 48;
-// Lines are read in batches of similar width, padded to the widest.
-constexpr std::size_t kBatchSize = 1;
-// Never narrower than the model's training width ratio of 320:48.
+// Never narrower than the model's training width ratio of 320:48; the rest
+// is padding.
 constexpr int kMinWidth = 320;
 constexpr int kMaxWidth = 3200;
+// The detector's boxes hug the glyphs; the model reads best with a little
+// room above and below them, as in its training crops.
+constexpr float kMargin = 0.15f;
+// Word spaces are at least this share of the box height wide (a space of
+// Noto Sans at 14 px leaves about 4.5 blank columns in an 18-pixel box;
+// the gaps between letters of a word leave one or two).
+constexpr float kWordGap = 0.2f;
+// Rows across the middle of the box where the word gaps are looked for,
+// clear of the neighbouring lines.
+constexpr float kBandTop = 0.2f;
+constexpr float kBandHeight = 0.6f;
 
 int scaledWidth(const cv::Mat& line) {
   const double width = std::ceil(double(kHeight) * line.cols / line.rows);
@@ -28,89 +38,92 @@ int scaledWidth(const cv::Mat& line) {
 
 std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
                                        const std::vector<cv::Rect2f>& boxes) {
-  std::vector<cv::Mat> lines;
-  lines.reserve(boxes.size());
+  std::vector<ReadLine> results;
+  results.reserve(boxes.size());
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
   for (const cv::Rect2f& box : boxes) {
-    const cv::Point topLeft(int(std::floor(box.x)), int(std::floor(box.y)));
-    const cv::Point bottomRight(int(std::ceil(box.x + box.width)),
-                                int(std::ceil(box.y + box.height)));
-    lines.push_back(bgra(cv::Rect(topLeft, bottomRight) & imageRect));
-  }
-  // Batching lines of similar width wastes the least work on padding.
-  std::vector<std::size_t> order(lines.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return double(lines[a].cols) / lines[a].rows <
-           double(lines[b].cols) / lines[b].rows;
-  });
-  std::vector<ReadLine> results(lines.size());
-  for (std::size_t first = 0; first < order.size(); first += kBatchSize) {
-    readBatch(lines, order, first, std::min(first + kBatchSize, order.size()),
-              results);
+    const int left = int(std::floor(box.x));
+    const int right = int(std::ceil(box.x + box.width));
+    const float margin = box.height * kMargin;
+    const cv::Rect line =
+        cv::Rect(cv::Point(left, int(std::floor(box.y - margin))),
+                 cv::Point(right, int(std::ceil(box.y + box.height + margin)))) &
+        imageRect;
+    const cv::Rect band =
+        cv::Rect(cv::Point(left, int(std::lround(box.y + box.height * kBandTop))),
+                 cv::Point(right, int(std::lround(box.y + box.height *
+                                                  (kBandTop + kBandHeight))))) &
+        imageRect;
+    if (line.empty()) {
+      results.emplace_back();
+      continue;
+    }
+    results.push_back(readLine(bgra(line), band.x == line.x ? bgra(band) : cv::Mat(),
+                               box.height));
   }
   return results;
 }
 
-void LineReader::readBatch(const std::vector<cv::Mat>& lines,
-                           const std::vector<std::size_t>& order,
-                           std::size_t first, std::size_t last,
-                           std::vector<ReadLine>& results) {
-  int width = kMinWidth;
-  for (std::size_t i = first; i < last; ++i) {
-    width = std::max(width, scaledWidth(lines[order[i]]));
-  }
-  const std::size_t count = last - first;
+ReadLine LineReader::readLine(const cv::Mat& line, const cv::Mat& band,
+                              float boxHeight) {
+  const int lineWidth = scaledWidth(line);
+  const int width = std::max(kMinWidth, lineWidth);
   const std::size_t plane = std::size_t(kHeight) * width;
   // Padding holds 0, the normalized value of a mid grey.
-  input_.assign(count * 3 * plane, 0.0f);
-  cv::Mat scaled;
-  for (std::size_t n = 0; n < count; ++n) {
-    const cv::Mat& line = lines[order[first + n]];
-    cv::resize(line, scaled, cv::Size(scaledWidth(line), kHeight), 0, 0,
-               cv::INTER_LINEAR);
-    float* out = input_.data() + n * 3 * plane;
-    for (int y = 0; y < scaled.rows; ++y) {
-      const std::uint8_t* pixel = scaled.ptr<std::uint8_t>(y);
-      for (int x = 0; x < scaled.cols; ++x, pixel += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-          out[c * plane + std::size_t(y) * width + x] = pixel[c] / 127.5f - 1.0f;
-        }
+  input_.assign(3 * plane, 0.0f);
+  cv::resize(line, scaled_, cv::Size(lineWidth, kHeight), 0, 0, cv::INTER_LINEAR);
+  for (int y = 0; y < scaled_.rows; ++y) {
+    const std::uint8_t* pixel = scaled_.ptr<std::uint8_t>(y);
+    float* out = input_.data() + std::size_t(y) * width;
+    for (int x = 0; x < scaled_.cols; ++x, pixel += 4) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        out[c * plane + x] = pixel[c] / 127.5f - 1.0f;
       }
     }
   }
-  const std::array<std::int64_t, 4> shape = {std::int64_t(count), 3, kHeight,
-                                             width};
+  const std::array<std::int64_t, 4> shape = {1, 3, kHeight, width};
   Ort::Value output = model_.run(input_, shape);
   const auto outputShape = output.GetTensorTypeAndShapeInfo().GetShape();
-  if (outputShape.size() != 3 ||
+  if (outputShape.size() != 3 || outputShape[1] < 1 ||
       std::size_t(outputShape[2]) != characters_.classCount()) {
     throw platform::PlatformError("文字识别模型与字符表不匹配");
   }
   const std::size_t steps = std::size_t(outputShape[1]);
   const std::size_t classes = std::size_t(outputShape[2]);
   const float* probabilities = output.GetTensorData<float>();
+  // Width of one output step in pixels of the line's own image.
+  const float stepWidth = float(width) / float(steps) * float(line.cols) / float(lineWidth);
 
-  // CTC greedy decoding: the likeliest class at every step; repeats of a
-  // class collapse into one character, and the blank (class 0) separates
-  // real repeats and is dropped.
-  for (std::size_t n = 0; n < count; ++n) {
-    ReadLine& result = results[order[first + n]];
-    double probabilitySum = 0;
-    std::size_t emitted = 0;
-    std::size_t previous = 0;
-    for (std::size_t t = 0; t < steps; ++t) {
-      const float* step = probabilities + (n * steps + t) * classes;
-      const std::size_t best = std::size_t(std::max_element(step, step + classes) - step);
+  // CTC greedy decoding: the likeliest class at every step; a run of one
+  // class is one character, and the blank (class 0) separates real repeats
+  // and is dropped.
+  std::vector<PlacedCharacter> characters;
+  double probabilitySum = 0;
+  std::size_t previous = 0;
+  std::size_t runStart = 0;
+  for (std::size_t t = 0; t <= steps; ++t) {
+    std::size_t best = 0;
+    if (t < steps) {
+      const float* step = probabilities + t * classes;
+      best = std::size_t(std::max_element(step, step + classes) - step);
       if (best != 0 && best != previous) {
-        result.text += characters_.text(best);
         probabilitySum += step[best];
-        ++emitted;
       }
-      previous = best;
     }
-    result.confidence = emitted == 0 ? 0.0f : float(probabilitySum / emitted);
+    if (best != previous) {
+      if (previous != 0) {
+        characters.push_back({characters_.text(previous),
+                              float(runStart + t) / 2.0f * stepWidth});
+      }
+      runStart = t;
+    }
+    previous = best;
   }
+  ReadLine result;
+  result.text = joinWithWordSpaces(characters, band, boxHeight * kWordGap);
+  result.confidence =
+      characters.empty() ? 0.0f : float(probabilitySum / double(characters.size()));
+  return result;
 }
 
 }  // namespace ppocr

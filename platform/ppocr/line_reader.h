@@ -29,14 +29,14 @@ class LineReader {
                                            const std::vector<cv::Rect2f>& boxes);
 
  private:
-  // Reads the lines `order[first..last)`, scaled to `width` columns at most.
-  void readBatch(const std::vector<cv::Mat>& lines,
-                 const std::vector<std::size_t>& order, std::size_t first,
-                 std::size_t last, std::vector<ReadLine>& results);
+  // Reads one line: `line` is the box with a margin above and below,
+  // `band` the middle rows of the box, both starting at the same column.
+  ReadLine readLine(const cv::Mat& line, const cv::Mat& band, float boxHeight);
 
   OnnxModel& model_;
   const CharacterList& characters_;
   std::vector<float> input_;  // kept between calls to spare reallocation
+  cv::Mat scaled_;
 };
 
 }  // namespace ppocr

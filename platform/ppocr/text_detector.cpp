@@ -15,6 +15,10 @@ constexpr double kMinBoxScore = 0.6;     // mean probability inside a box
 constexpr double kUnclipRatio = 1.5;     // growth of the shrunk regions
 constexpr float kMinSide = 3;            // shorter side of a kept box, px
 constexpr std::size_t kMaxCandidates = 1000;
+// Pieces of one line: sharing this much of the lower one's height, at most
+// this many box heights apart.
+constexpr float kSameLineShare = 0.6f;
+constexpr float kMaxPieceGap = 1.0f;
 
 // The network halves the image five times, so its sides must be multiples
 // of 32. Larger images are scaled down to keep time and memory bounded.
@@ -52,6 +56,32 @@ double boxScore(const cv::Mat& probability, const std::array<cv::Point2f, 4>& po
   }
   cv::fillConvexPoly(mask, shifted.data(), int(shifted.size()), cv::Scalar(1));
   return cv::mean(probability(cv::Rect(left, top, mask.cols, mask.rows)), mask)[0];
+}
+
+// The detector sometimes splits one line at a wide gap (after full-width
+// punctuation and a space, or between a name and a number). Boxes that
+// share most of their height and lie less than a line height apart are
+// pieces of one line and become one box, so that each line is one
+// observation.
+void mergePiecesOfLines(std::vector<cv::Rect2f>& boxes) {
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+        const cv::Rect2f& a = boxes[i];
+        const cv::Rect2f& b = boxes[j];
+        const float shared = std::min(a.br().y, b.br().y) - std::max(a.y, b.y);
+        const float gap = std::max(a.x, b.x) - std::min(a.br().x, b.br().x);
+        if (shared >= kSameLineShare * std::min(a.height, b.height) &&
+            gap <= kMaxPieceGap * std::max(a.height, b.height)) {
+          boxes[i] = a | b;
+          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+          merged = true;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -125,6 +155,8 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
       boxes.push_back(bounds);
     }
   }
+
+  mergePiecesOfLines(boxes);
 
   // Reading order: by top edge, then boxes whose tops lie within a few
   // pixels of each other (one visual line) from left to right.

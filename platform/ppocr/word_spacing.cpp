@@ -1,0 +1,74 @@
+#include "platform/ppocr/word_spacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace ppocr {
+namespace {
+
+// Darkest and lightest grey of a column differ at least this much where
+// the column holds part of a glyph; plain background stays within a few
+// levels.
+constexpr int kInkContrast = 48;
+
+bool isLatin(const std::string& text) {
+  return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
+}
+
+std::vector<bool> inkColumns(const cv::Mat& band) {
+  std::vector<int> darkest(band.cols, 255 * 3);
+  std::vector<int> lightest(band.cols, 0);
+  for (int y = 0; y < band.rows; ++y) {
+    const std::uint8_t* pixel = band.ptr<std::uint8_t>(y);
+    for (int x = 0; x < band.cols; ++x, pixel += 4) {
+      const int grey = pixel[0] + pixel[1] + pixel[2];
+      darkest[x] = std::min(darkest[x], grey);
+      lightest[x] = std::max(lightest[x], grey);
+    }
+  }
+  std::vector<bool> ink(band.cols);
+  for (int x = 0; x < band.cols; ++x) {
+    ink[x] = lightest[x] - darkest[x] >= 3 * kInkContrast;
+  }
+  return ink;
+}
+
+// The longest run of columns without ink strictly between two x positions.
+int longestGap(const std::vector<bool>& ink, float from, float to) {
+  const int first = std::clamp(int(std::ceil(from)), 0, int(ink.size()));
+  const int last = std::clamp(int(std::floor(to)), 0, int(ink.size()));
+  int longest = 0;
+  int run = 0;
+  for (int x = first; x < last; ++x) {
+    run = ink[x] ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+}  // namespace
+
+std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
+                               const cv::Mat& band, float minGap) {
+  std::string text;
+  if (band.empty()) {
+    for (const PlacedCharacter& character : characters) text += character.text;
+    return text;
+  }
+  const std::vector<bool> ink = inkColumns(band);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (i > 0) {
+      const PlacedCharacter& before = characters[i - 1];
+      const PlacedCharacter& after = characters[i];
+      if (isLatin(before.text) && isLatin(after.text) &&
+          longestGap(ink, before.center, after.center) >= minGap) {
+        text += ' ';
+      }
+    }
+    text += characters[i].text;
+  }
+  return text;
+}
+
+}  // namespace ppocr

@@ -1,0 +1,166 @@
+// The PP-OCR recognizer on rendered chat pictures whose text and line boxes
+// are known.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform_error.h"
+#include "platform/ppocr/recognizer.h"
+#include "tools/render/chat_render.h"
+
+namespace {
+
+using platform::Observation;
+
+class RecognizerTest : public ::testing::Test {
+ protected:
+  // One recognizer for all tests, as in the tools: loading is the slow part.
+  static void SetUpTestSuite() {
+    recognizer_ = std::make_unique<ppocr::Recognizer>(ppocr::defaultModelDirectory());
+  }
+  static void TearDownTestSuite() { recognizer_.reset(); }
+
+  static std::unique_ptr<ppocr::Recognizer> recognizer_;
+};
+std::unique_ptr<ppocr::Recognizer> RecognizerTest::recognizer_;
+
+std::string withoutSpaces(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// The observation's box in pixels, origin top-left.
+platform::Rect pixelBox(const Observation& observation, const platform::Image& image) {
+  const platform::Rect& box = observation.boundingBox;
+  return {box.x * image.width(), (1 - box.y - box.height) * image.height(),
+          box.width * image.width(), box.height * image.height()};
+}
+
+double intersectionOverUnion(const platform::Rect& a, const platform::Rect& b) {
+  const double width = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+  const double height = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+  if (width <= 0 || height <= 0) return 0;
+  const double both = width * height;
+  return both / (a.width * a.height + b.width * b.height - both);
+}
+
+TEST_F(RecognizerTest, ReadsEveryLineOfAChatWithItsBoxInReadingOrder) {
+  using Kind = render::Message::Kind;
+  const render::Conversation conversation{
+      "测试群",
+      {{Kind::Time, "", "下午 3:47"},
+       {Kind::Incoming, "张伟", "明天下午三点开会，大家记得带电脑"},
+       {Kind::Outgoing, "", "收到，谢谢！"},
+       {Kind::Incoming, "Kevin", "The new release fixes the login bug"},
+       {Kind::Incoming, "李娜",
+        "今天的周报已经发到邮箱了，请查收。客户那边反馈说页面打开很慢，"
+        "麻烦把上周的数据再整理一份给我"}}};
+  const render::Rendering chat = render::renderChat(640, 420, conversation);
+  ASSERT_GE(chat.lines.size(), 9u) << "the long message should wrap";
+
+  const std::vector<Observation> observations = recognizer_->recognize(chat.image);
+
+  ASSERT_EQ(observations.size(), chat.lines.size());
+  for (std::size_t i = 0; i < chat.lines.size(); ++i) {
+    SCOPED_TRACE(chat.lines[i].text);
+    ASSERT_EQ(observations[i].candidates.size(), 1u);
+    const platform::Candidate& best = observations[i].candidates.front();
+    EXPECT_EQ(withoutSpaces(best.text), withoutSpaces(chat.lines[i].text));
+    EXPECT_GT(best.confidence, 0.8f);
+    EXPECT_LE(best.confidence, 1.0f);
+    const platform::Rect box = pixelBox(observations[i], chat.image);
+    EXPECT_GT(intersectionOverUnion(box, chat.lines[i].box), 0.5)
+        << "read at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+  }
+}
+
+TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
+  const std::string title = "Design Review 设计评审";
+  const render::Rendering strip = render::renderTitleStrip(650, title);
+
+  const std::vector<Observation> observations = recognizer_->recognize(strip.image);
+
+  ASSERT_EQ(observations.size(), 1u);
+  EXPECT_EQ(withoutSpaces(observations.front().candidates.front().text),
+            withoutSpaces(title));
+  // Normalized, origin bottom-left: a line in the middle of the strip lies
+  // well inside it, near its left edge.
+  const platform::Rect& box = observations.front().boundingBox;
+  EXPECT_GT(box.y, 0.1);
+  EXPECT_LT(box.y + box.height, 0.9);
+  EXPECT_LT(box.x, 0.05);
+}
+
+TEST_F(RecognizerTest, FindsNothingInPicturesWithoutText) {
+  const render::Rendering emptyChat = render::renderChat(500, 300, {"", {}});
+  for (const platform::Image& image :
+       {emptyChat.image, platform::Image::blank(320, 200), platform::Image::blank(0, 0)}) {
+    EXPECT_TRUE(recognizer_->recognize(image).empty())
+        << image.width() << "x" << image.height();
+  }
+}
+
+TEST_F(RecognizerTest, ReadsACropOfALargerPicture) {
+  // Crops are views into the larger bitmap, with its row stride.
+  const render::Rendering chat = render::renderChat(
+      640, 200, {"", {{render::Message::Kind::Outgoing, "", "明天下午三点开会"}}});
+  const auto& line = chat.lines.front();
+  const auto crop = platform::crop(
+      chat.image, {line.box.x - 30, line.box.y - 20, line.box.width + 60, line.box.height + 40});
+  ASSERT_TRUE(crop.has_value());
+
+  const std::vector<Observation> observations = recognizer_->recognize(*crop);
+
+  ASSERT_EQ(observations.size(), 1u);
+  EXPECT_EQ(observations.front().candidates.front().text, "明天下午三点开会");
+}
+
+// A model folder with one file missing or broken makes a platform error
+// that names the file in Chinese.
+TEST(RecognizerModelsTest, ReportsAMissingOrBrokenFileByName) {
+  const std::filesystem::path models = ppocr::defaultModelDirectory();
+  const std::vector<std::string> files = {"ch_PP-OCRv4_det_infer.onnx",
+                                          "ch_PP-OCRv4_rec_infer.onnx",
+                                          "ppocr_keys_v1.txt"};
+  struct Case {
+    std::string file;
+    bool broken;  // present but not a model; otherwise missing
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {files[0], false, "找不到文字识别模型文件"},
+      {files[1], false, "找不到文字识别模型文件"},
+      {files[2], false, "找不到文字识别字符表"},
+      {files[1], true, "无法加载文字识别模型"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "ppocr-models";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const std::string& file : files) {
+      if (file != c.file) {
+        std::filesystem::create_symlink(models / file, folder / file);
+      } else if (c.broken) {
+        std::ofstream(folder / file) << "not a model";
+      }
+    }
+    try {
+      ppocr::Recognizer recognizer(folder);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::PlatformError& e) {
+      EXPECT_NE(e.description().find(c.expected), std::string::npos) << e.description();
+      EXPECT_NE(e.description().find(c.file), std::string::npos) << e.description();
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
+}  // namespace
