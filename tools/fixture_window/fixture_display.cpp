@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 // A window manager maps and lists new windows within moments; this bounds
 // the wait when none runs.
 constexpr auto kReadinessBound = 30s;
+// How long a probe window may wait for the window manager to take it in.
+constexpr auto kProbeBound = 250ms;
 
 xcb_visualtype_t* rootVisual(const xcb_screen_t& screen) {
   for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
@@ -171,11 +173,12 @@ void FixtureDisplay::handle(const xcb_generic_event_t& event) {
     case XCB_MAP_NOTIFY: {
       const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
       for (Window& window : windows_) {
-        if (window.id == map.window) {
-          window.mapped = true;
-          // A blank window is painted by the server as it maps.
-          window.painted = window.painted || window.picture == XCB_PIXMAP_NONE;
+        if (window.id != map.window) {
+          continue;
         }
+        window.mapped = true;
+        // A blank window is painted by the server as it maps.
+        window.painted = window.painted || window.picture == XCB_PIXMAP_NONE;
       }
       break;
     }
@@ -193,13 +196,58 @@ void FixtureDisplay::handle(const xcb_generic_event_t& event) {
   }
 }
 
+void FixtureDisplay::awaitWindowManager(x11::Deadline deadline) {
+  while (!x11::windowManagerReady(connection_, deadline)) {
+    if (!connection_.waitForEvent(deadline)) {
+      throw std::runtime_error("no window manager runs on the display");
+    }
+  }
+  // Having announced itself, openbox may still drop the map requests that
+  // reach it in the last moments of its start-up. A probe window proves it
+  // takes windows in: once it has reparented and mapped one, it handles
+  // every later request in order. A probe that it ignores is replaced.
+  xcb_connection_t* c = connection_.get();
+  for (;;) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, connection_.root(), 0, 0,
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    static constexpr char kProbeClass[] = "pane-fixture-probe\0PaneFixtureProbe";
+    setText(c, probe, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+            std::string(kProbeClass, sizeof kProbeClass));
+    xcb_map_window(c, probe);
+    bool reparented = false;
+    bool taken = false;
+    const auto probeDeadline = std::min(deadline, x11::Connection::after(kProbeBound));
+    while (auto event = connection_.waitForEvent(probeDeadline)) {
+      const auto type = event->response_type & 0x7f;
+      if (type == XCB_REPARENT_NOTIFY) {
+        reparented = true;
+      } else if (type == XCB_MAP_NOTIFY) {
+        taken = reparented;
+        break;
+      }
+    }
+    xcb_destroy_window(c, probe);
+    if (taken) {
+      return;
+    }
+    if (x11::Clock::now() >= deadline) {
+      throw std::runtime_error("the window manager does not take windows in");
+    }
+  }
+}
+
 void FixtureDisplay::open(const std::vector<WindowSpec>& specs) {
   xcb_connection_t* c = connection_.get();
-  // Watching the root for the client list before any window exists, so
-  // that no change of it is missed.
+  const auto deadline = x11::Connection::after(kReadinessBound);
+  // Watching the root's properties before looking at them, so that neither
+  // the window manager's arrival nor a change of the client list is missed.
   const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(c, connection_.root(), XCB_CW_EVENT_MASK,
                                &rootEvents);
+  awaitWindowManager(deadline);
   windows_.reserve(specs.size());
   for (const WindowSpec& spec : specs) {
     windows_.push_back({spec});
@@ -208,7 +256,6 @@ void FixtureDisplay::open(const std::vector<WindowSpec>& specs) {
   xcb_flush(c);
   readClientList();
 
-  const auto deadline = x11::Connection::after(kReadinessBound);
   std::size_t printed = 0;
   while (printed < windows_.size()) {
     std::size_t ready = printed;

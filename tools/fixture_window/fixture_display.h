@@ -42,6 +42,7 @@ class FixtureDisplay {
     }
   };
 
+  void awaitWindowManager(x11::Deadline deadline);
   void create(Window& window);
   void paintPicture(Window& window);
   void handle(const xcb_generic_event_t& event);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// Changes to the environment a child starts with: a value sets the
+// variable, nothing removes it.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// Where a started program's standard output and error go.
+enum class Output {
+  Inherit,  // to this process's streams
+  Pipe,     // standard output into a pipe read by `readLine`
+  Discard,  // both to /dev/null
+};
+
+// A started program that runs until this object ends it: SIGTERM to its
+// pid, then SIGKILL when it has not gone after a moment, and reaped.
+class ChildProcess {
+ public:
+  // Throws std::runtime_error when the program cannot be started. Extra
+  // descriptors in `inherit` stay open in the child (same numbers).
+  ChildProcess(const std::vector<std::string>& argv,
+               const EnvironmentChanges& environment, Output output,
+               const std::vector<int>& inherit = {});
+  ~ChildProcess();
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  [[nodiscard]] pid_t pid() const { return pid_; }
+
+  // The next line of standard output without its line feed, or nothing
+  // when the output ends or the deadline passes first.
+  [[nodiscard]] std::optional<std::string> readLine(Clock::time_point deadline);
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string buffered_;
+};
+
+// What a program that ran to its end left behind.
+struct Outcome {
+  int exitStatus = -1;  // -1 when it was killed (for example on timeout)
+  std::string standardOutput;
+  std::string standardError;
+  std::chrono::nanoseconds elapsed{};
+  long peakResidentKilobytes = 0;
+};
+
+// Runs a program to its end with empty standard input, collecting both
+// output streams. A program still running at the timeout is killed.
+[[nodiscard]] Outcome run(const std::vector<std::string>& argv,
+                          const EnvironmentChanges& environment,
+                          std::chrono::milliseconds timeout);
+
+}  // namespace e2e

@@ -1,0 +1,144 @@
+#include "tests/e2e/virtual_desktop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/x11/window_properties.h"
+
+namespace e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartBound = 30s;
+
+// The display number Xvfb writes to the descriptor given with -displayfd
+// once it accepts connections.
+std::string readDisplayNumber(int descriptor, Clock::time_point deadline) {
+  std::string text;
+  while (text.find('\n') == std::string::npos) {
+    const auto remaining =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (remaining.count() <= 0) {
+      throw std::runtime_error("Xvfb did not start in time");
+    }
+    pollfd ready{descriptor, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(remaining.count())) <= 0) {
+      continue;
+    }
+    char chunk[64];
+    const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+    if (count <= 0) {
+      throw std::runtime_error("Xvfb ended before it took a display");
+    }
+    text.append(chunk, static_cast<std::size_t>(count));
+  }
+  return ":" + text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+std::string builtProgram(const std::string& name) {
+  return std::string(PANE_BUILD_BIN_DIR) + "/" + name;
+}
+
+Outcome runProgram(const std::string& name, std::vector<std::string> arguments,
+                   const EnvironmentChanges& environment,
+                   std::chrono::milliseconds timeout) {
+  arguments.insert(arguments.begin(), builtProgram(name));
+  return run(arguments, environment, timeout);
+}
+
+VirtualDesktop::VirtualDesktop(int width, int height) {
+  const auto deadline = Clock::now() + kStartBound;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot create a pipe");
+  }
+  try {
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{
+            "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
+            std::to_string(width) + "x" + std::to_string(height) + "x24",
+            "-nolisten", "tcp", "-noreset"},
+        EnvironmentChanges{}, Output::Discard, std::vector<int>{ends[1]});
+    ::close(ends[1]);
+    ends[1] = -1;
+    display_ = readDisplayNumber(ends[0], deadline);
+  } catch (...) {
+    ::close(ends[0]);
+    if (ends[1] >= 0) ::close(ends[1]);
+    throw;
+  }
+  ::close(ends[0]);
+  ::setenv("DISPLAY", display_.c_str(), 1);
+
+  connection_ = x11::Connection::open();
+  // Root property changes are watched before the first look, so the
+  // window manager's arrival cannot slip between look and wait.
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection_->get(), connection_->root(),
+                               XCB_CW_EVENT_MASK, &events);
+  windowManager_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"openbox", "--sm-disable"}, environment(),
+      Output::Discard);
+  const auto x11Deadline = x11::Connection::after(kStartBound);
+  while (!x11::windowManagerReady(*connection_, x11Deadline)) {
+    if (!connection_->waitForEvent(x11Deadline)) {
+      throw std::runtime_error("openbox did not start in time");
+    }
+  }
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  connection_.reset();
+  windowManager_.reset();
+  server_.reset();
+  ::unsetenv("DISPLAY");
+}
+
+FixtureWindows VirtualDesktop::startFixture(std::vector<std::string> argv,
+                                            std::size_t windowCount) const {
+  FixtureWindows fixture{
+      ChildProcess(argv, environment(), Output::Pipe), {}};
+  const auto deadline = Clock::now() + kStartBound;
+  while (fixture.windows.size() < windowCount) {
+    const auto line = fixture.process.readLine(deadline);
+    if (!line) {
+      throw std::runtime_error("the fixture windows did not come up");
+    }
+    fixture.windows.push_back(
+        static_cast<std::uint32_t>(std::stoul(*line)));
+  }
+  return fixture;
+}
+
+FixtureWindows VirtualDesktop::openWindows(const std::string& sceneJson) const {
+  const auto scene = nlohmann::json::parse(sceneJson);
+  const auto& windows = scene.is_object() ? scene.at("windows") : scene;
+  return startFixture(
+      {builtProgram("pane-fixture-window"), "--scene", sceneJson},
+      windows.size());
+}
+
+FixtureWindows VirtualDesktop::openManyWindows(int count) const {
+  return startFixture({builtProgram("pane-fixture-window"), "--many",
+                       std::to_string(count)},
+                      static_cast<std::size_t>(count));
+}
+
+std::uint32_t VirtualDesktop::activeWindow() const {
+  auto answer = connection_->require<xcb_get_property_reply_t>(
+      x11::requestProperty(*connection_, connection_->root(),
+                           connection_->atoms().netActiveWindow, 1),
+      x11::Connection::after(5s));
+  return x11::propertyCard32(answer.reply.get()).value_or(0);
+}
+
+}  // namespace e2e

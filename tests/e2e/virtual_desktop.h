@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/connection.h"
+#include "tests/e2e/child_process.h"
+
+namespace e2e {
+
+// A program of the build tree (bin/ beside the tests' own executables).
+[[nodiscard]] std::string builtProgram(const std::string& name);
+
+// Runs a program of the build tree to its end on the given environment.
+[[nodiscard]] Outcome runProgram(const std::string& name,
+                                 std::vector<std::string> arguments,
+                                 const EnvironmentChanges& environment,
+                                 std::chrono::milliseconds timeout =
+                                     std::chrono::minutes(2));
+
+// Fixture windows that stay open while this lives: the fixture program and
+// the ids of its windows in scene order.
+struct FixtureWindows {
+  ChildProcess process;
+  std::vector<std::uint32_t> windows;
+};
+
+// A virtual desktop of this process: Xvfb on a free display and openbox on
+// it, both ended (by pid) when the object goes. DISPLAY names the display
+// in this process and in the programs it starts while it lives.
+class VirtualDesktop {
+ public:
+  // Returns once the window manager has announced itself and published its
+  // client list (the fixture program makes sure it takes windows in).
+  // Throws std::runtime_error when either program fails to come up in time.
+  explicit VirtualDesktop(int width = 1920, int height = 1080);
+  ~VirtualDesktop();
+  VirtualDesktop(const VirtualDesktop&) = delete;
+  VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+  [[nodiscard]] const std::string& display() const { return display_; }
+  [[nodiscard]] EnvironmentChanges environment() const {
+    return {{"DISPLAY", display_}};
+  }
+
+  // Starts the fixture window program with a scene (JSON text) or with
+  // "--many N", and waits for all its windows to be ready.
+  [[nodiscard]] FixtureWindows openWindows(const std::string& sceneJson) const;
+  [[nodiscard]] FixtureWindows openManyWindows(int count) const;
+
+  // The window the window manager has made active, or 0.
+  [[nodiscard]] std::uint32_t activeWindow() const;
+
+ private:
+  [[nodiscard]] FixtureWindows startFixture(std::vector<std::string> argv,
+                                            std::size_t windowCount) const;
+
+  std::unique_ptr<ChildProcess> server_;
+  std::string display_;
+  std::unique_ptr<ChildProcess> windowManager_;
+  std::unique_ptr<x11::Connection> connection_;
+};
+
+}  // namespace e2e
