@@ -27,6 +27,7 @@ for target in $targets; do
   rm -f "$build/artifacts/$target-"*
   echo "== $target: ${seconds}s"
   if "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+      -dict="$root/fuzz/$target.dict" \
       -artifact_prefix="$build/artifacts/$target-" \
       "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
     status=0
