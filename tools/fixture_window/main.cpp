@@ -4,9 +4,13 @@
 //   pane-fixture-window SCENE.json        windows described in a scene file
 //   pane-fixture-window --scene 'JSON'    the same, given inline
 //   pane-fixture-window --many N          N small blank windows of one process
+//   pane-fixture-window --capture WINDOW OUT.png
+//                                         a picture of a window, taken as
+//                                         pane-reader takes it
 //
-// Once every window is ready it has printed the window ids, one a line, in
-// scene order; then it serves repaints until it is terminated.
+// With windows to open, it prints their ids once every one is ready, one
+// decimal number a line, in scene order; then it serves repaints until it
+// is terminated.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 
 #include "platform/platform_error.h"
 #include "platform/x11/connection.h"
+#include "tools/fixture_window/capture_file.h"
 #include "tools/fixture_window/fixture_display.h"
 #include "tools/fixture_window/scene.h"
 
@@ -48,13 +53,21 @@ std::vector<fixture::WindowSpec> sceneFromArguments(int argc, char** argv) {
     return fixture::parseScene(readFile(argv[1]));
   }
   throw std::runtime_error(
-      "usage: pane-fixture-window SCENE.json | --scene JSON | --many N");
+      "usage: pane-fixture-window SCENE.json | --scene JSON | --many N |"
+      " --capture WINDOW OUT.png");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    if (argc == 4 && std::string_view(argv[1]) == "--capture") {
+      auto connection = x11::Connection::open();
+      fixture::captureToFile(
+          *connection,
+          static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), argv[3]);
+      return 0;
+    }
     const auto specs = sceneFromArguments(argc, argv);
     auto connection = x11::Connection::open();
     fixture::FixtureDisplay display(*connection);
