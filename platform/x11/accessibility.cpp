@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/platform_error.h"
@@ -16,6 +18,10 @@ namespace {
 struct ElementHandle {
   std::int32_t processId = 0;
   xcb_window_t window = XCB_WINDOW_NONE;  // none for an application
+  // A window's title as read together with the application's window list:
+  // a caller reads the titles right after the list, and fetching them in
+  // the same batch spares one round trip per window.
+  std::optional<std::string> title;
   // Shared by an application element and the window elements read
   // from it, so that one setting bounds every call made through them.
   std::shared_ptr<std::chrono::nanoseconds> timeout;
@@ -40,30 +46,27 @@ platform::AttributeResult windowsOf(Connection& connection,
   const std::vector<xcb_window_t> clients =
       readClientList(connection, deadline);
   std::vector<platform::Element> windows;
-  for (const ClientWindow& client :
-       readClientWindows(connection, clients, kProcessId, deadline)) {
+  for (const ClientWindow& client : readClientWindows(
+           connection, clients, kProcessId | kTitle, deadline)) {
     if (client.processId == application.processId) {
-      windows.push_back(makeElement(
-          {application.processId, client.window, application.timeout}));
+      windows.push_back(makeElement({application.processId, client.window,
+                                     client.title, application.timeout}));
     }
   }
   return {platform::ax::kSuccess, std::move(windows)};
 }
 
-platform::AttributeResult titleOf(Connection& connection,
-                                  const ElementHandle& window) {
-  const auto clients = readClientWindows(connection, {window.window}, kTitle,
-                                         deadlineOf(window));
-  if (!clients.front().title) {
+platform::AttributeResult titleOf(const ElementHandle& window) {
+  if (!window.title) {
     return {platform::ax::kNoValue, {}};
   }
-  return {platform::ax::kSuccess, *clients.front().title};
+  return {platform::ax::kSuccess, *window.title};
 }
 
 }  // namespace
 
 platform::Element applicationElement(std::int32_t processId) {
-  return makeElement({processId, XCB_WINDOW_NONE,
+  return makeElement({processId, XCB_WINDOW_NONE, std::nullopt,
                       std::make_shared<std::chrono::nanoseconds>(
                           kDefaultMessagingTimeout)});
 }
@@ -93,12 +96,14 @@ platform::AttributeResult copyAttributeValue(Connection* connection,
       (!isApplication && attribute != "AXTitle")) {
     return {platform::ax::kAttributeUnsupported, {}};
   }
+  if (!isApplication) {
+    return titleOf(*handle);
+  }
   if (connection == nullptr) {
     return {platform::ax::kCannotComplete, {}};
   }
   try {
-    return isApplication ? windowsOf(*connection, *handle)
-                         : titleOf(*connection, *handle);
+    return windowsOf(*connection, *handle);
   } catch (const platform::PlatformError&) {
     return {platform::ax::kCannotComplete, {}};
   }

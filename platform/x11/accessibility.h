@@ -10,8 +10,8 @@
 // Accessibility on an X11 desktop through the window manager's EWMH lists:
 // an application element stands for a process, its "AXWindows" are the
 // client windows that process created (minimized ones included) in the
-// order of _NET_CLIENT_LIST, a window's "AXTitle" is its title, and
-// "AXRaise" brings it to the front. Every read waits for the server at most
+// order of _NET_CLIENT_LIST, a window's "AXTitle" is its title (read with
+// the window list), and "AXRaise" brings it to the front. Every read waits for the server at most
 // the element's messaging timeout; a missed one answers kCannotComplete.
 namespace x11::accessibility {
 

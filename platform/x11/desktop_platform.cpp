@@ -30,10 +30,11 @@ class LazyRecognizer {
   std::shared_ptr<ppocr::Recognizer> recognizer_;
 };
 #else
-// Built without the recognizer: every recognition fails with a clear error.
+// Built without the recognizer (for a tool that never recognizes text):
+// a recognition fails with a clear error.
 struct LazyRecognizer {
   std::vector<Observation> operator()(const Image&) const {
-    throw PlatformError("未安装文字识别模型");
+    throw PlatformError("此程序未包含文字识别");
   }
 };
 #endif
