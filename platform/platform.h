@@ -18,7 +18,10 @@ namespace platform {
 // The desktop services both tools reach the system through. Every operation
 // blocks until it is done. Operations that the system can refuse with an
 // error throw PlatformError; accessibility calls answer with result codes
-// instead, as their callers decide which codes matter.
+// instead, as their callers decide which codes matter. Any operation may
+// still throw PlatformError when the window system itself cannot be reached
+// or stops answering. Call it from the main thread only: the waits of the
+// macOS backend serve the main run loop.
 //
 // Backends: the macOS frameworks, the Linux desktop (X11 and a text
 // recognizer), and an in-memory substitute for tests.
