@@ -4,6 +4,7 @@
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/res.h>
+#include <xcb/shm.h>
 #include <xcb/xcbext.h>
 
 #include <array>
@@ -44,6 +45,7 @@ std::unique_ptr<Connection> Connection::open() {
   xcb_prefetch_extension_data(raw, &xcb_res_id);
   xcb_prefetch_extension_data(raw, &xcb_composite_id);
   xcb_prefetch_extension_data(raw, &xcb_damage_id);
+  xcb_prefetch_extension_data(raw, &xcb_shm_id);
   connection->internAtoms();
   return connection;
 }

@@ -4,10 +4,10 @@
 #include <xcb/damage.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "platform/x11/window_pixels.h"
 #include "platform/x11/window_snapshot.h"
 
 namespace x11 {
@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 const char* const kWindowGone = "窗口已关闭，无法截图";
 const char* const kWindowNotShown = "窗口未显示在屏幕上，无法截图";
 const char* const kNoComposite = "X 显示服务器不支持 Composite 扩展，无法截取被遮挡的窗口";
-const char* const kPixelFormat = "不支持的屏幕像素格式";
-const char* const kImageFailed = "无法读取窗口图像";
 
 // How long a window redirected off screen may take to start its repaint,
 // and how long it must stay quiet before its picture counts as finished.
@@ -91,73 +89,6 @@ bool isCovered(Connection& connection, xcb_window_t window, const Box& area,
     }
   }
   return covered;
-}
-
-// Bits per pixel of the server's images of the given depth.
-int bitsPerPixel(const Connection& connection, std::uint8_t depth) {
-  const xcb_setup_t* setup = xcb_get_setup(connection.get());
-  for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-       xcb_format_next(&formats)) {
-    if (formats.data->depth == depth) {
-      return formats.data->bits_per_pixel;
-    }
-  }
-  return 0;
-}
-
-// Reads width x height pixels at the drawable's origin into the top-left of
-// a requested-size BGRA image; the rest stays transparent black.
-platform::Image readPixels(Connection& connection, xcb_drawable_t drawable,
-                           std::uint16_t width, std::uint16_t height,
-                           std::uint32_t requestedWidth,
-                           std::uint32_t requestedHeight, Deadline deadline) {
-  auto answer = connection.require<xcb_get_image_reply_t>(
-      xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0,
-                    0, width, height, ~0u),
-      deadline);
-  if (!answer.reply) {
-    throw platform::PlatformError(kImageFailed);
-  }
-  const xcb_get_image_reply_t& image = *answer.reply;
-  if (image.depth < 24 || bitsPerPixel(connection, image.depth) != 32) {
-    throw platform::PlatformError(kPixelFormat);
-  }
-  const bool opaque = image.depth == 24;
-  const bool bigEndian =
-      xcb_get_setup(connection.get())->image_byte_order ==
-      XCB_IMAGE_ORDER_MSB_FIRST;
-  const std::uint8_t* source = xcb_get_image_data(answer.reply.get());
-  const std::size_t sourceStride = std::size_t{width} * 4;
-  if (static_cast<std::size_t>(xcb_get_image_data_length(answer.reply.get())) <
-      sourceStride * height) {
-    throw platform::PlatformError(kImageFailed);
-  }
-
-  const std::size_t stride = std::size_t{requestedWidth} * 4;
-  std::vector<std::uint8_t> pixels(stride * requestedHeight, 0);
-  const std::uint32_t rows = std::min<std::uint32_t>(height, requestedHeight);
-  const std::uint32_t columns = std::min<std::uint32_t>(width, requestedWidth);
-  for (std::uint32_t y = 0; y < rows; ++y) {
-    const std::uint8_t* from = source + y * sourceStride;
-    std::uint8_t* to = pixels.data() + y * stride;
-    if (bigEndian) {
-      for (std::uint32_t x = 0; x < columns; ++x) {
-        to[4 * x + 0] = from[4 * x + 3];
-        to[4 * x + 1] = from[4 * x + 2];
-        to[4 * x + 2] = from[4 * x + 1];
-        to[4 * x + 3] = from[4 * x + 0];
-      }
-    } else {
-      std::memcpy(to, from, std::size_t{columns} * 4);
-    }
-    if (opaque) {
-      for (std::uint32_t x = 0; x < columns; ++x) {
-        to[4 * x + 3] = 0xff;
-      }
-    }
-  }
-  return platform::Image(requestedWidth, requestedHeight, stride,
-                         std::move(pixels));
 }
 
 // Owns an off-screen redirection of one window, the damage watch on it and
@@ -276,14 +207,14 @@ platform::Image captureWindow(Connection& connection, xcb_window_t window,
                  position.reply->dst_x + geometry.reply->width,
                  position.reply->dst_y + geometry.reply->height};
   if (!isCovered(connection, window, area, deadline)) {
-    return readPixels(connection, window, readWidth, readHeight, width, height,
+    return readDrawable(connection, window, readWidth, readHeight, width, height,
                       deadline);
   }
 
   negotiateVersions(connection, deadline);
   OffscreenWindow offscreen(connection, window);
   offscreen.awaitRepaint(deadline);
-  return readPixels(connection, offscreen.namePixmap(), readWidth, readHeight,
+  return readDrawable(connection, offscreen.namePixmap(), readWidth, readHeight,
                     width, height, deadline);
 }
 
