@@ -100,6 +100,7 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
     const WordSpaces spaces = wordSpaces(truthText, readPoints);
     tally.spaces.total += spaces.total;
     tally.spaces.kept += spaces.kept;
+    tally.spaces.added += spaces.added;
     if (best < read.size()) {
       used[best] = true;
       ++tally.found;
@@ -185,6 +186,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
   all.spuriousLines += titles.spuriousLines;
   all.spaces.total += titles.spaces.total;
   all.spaces.kept += titles.spaces.kept;
+  all.spaces.added += titles.spaces.added;
 
   // One whole pane-ocr process on one chat image.
   const auto png = std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
@@ -209,9 +211,9 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
               percent(all.found, all.truthLines), all.found, all.truthLines,
               all.spuriousLines);
   std::printf("lines exact:            %.1f %%\n", percent(all.exact, all.truthLines));
-  std::printf("Latin word spaces kept: %.1f %% (%zu of %zu)\n",
+  std::printf("Latin word spaces kept: %.1f %% (%zu of %zu; %zu put where there is none)\n",
               percent(all.spaces.kept, all.spaces.total), all.spaces.kept,
-              all.spaces.total);
+              all.spaces.total, all.spaces.added);
   std::printf("models loaded in:       %.3f s, first recognition %.3f s\n", loadSeconds,
               firstSeconds);
   std::printf("warm time per image:    %.3f s wall, %.3f s CPU (chat images)\n",

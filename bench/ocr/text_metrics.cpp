@@ -82,8 +82,12 @@ WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {
       ++spaces.total;
     }
   }
-  if (spaces.total == 0) {
-    return spaces;
+  std::size_t readSpaces = 0;
+  for (std::size_t j = 1; j + 1 < read.size(); ++j) {
+    if (read[j] == U' ' && isLatinWordCharacter(read[j - 1]) &&
+        isLatinWordCharacter(read[j + 1])) {
+      ++readSpaces;
+    }
   }
   const auto d = distanceTable(truth, read);
   std::size_t i = truth.size();
@@ -102,6 +106,7 @@ WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {
       --j;
     }
   }
+  spaces.added = readSpaces > spaces.kept ? readSpaces - spaces.kept : 0;
   return spaces;
 }
 

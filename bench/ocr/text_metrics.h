@@ -25,6 +25,8 @@ namespace ocr_bench {
 struct WordSpaces {
   std::size_t total = 0;
   std::size_t kept = 0;
+  std::size_t added = 0;  // spaces of `read` between Latin characters that
+                          // `truth` does not have
 };
 [[nodiscard]] WordSpaces wordSpaces(const std::u32string& truth,
                                     const std::u32string& read);

@@ -20,14 +20,13 @@ constexpr int kMaxWidth = 3200;
 // The detector's boxes hug the glyphs; the model reads best with a little
 // room above and below them, as in its training crops.
 constexpr float kMargin = 0.15f;
-// Word spaces are at least this share of the box height wide (a space of
-// Noto Sans at 14 px leaves about 4.5 blank columns in an 18-pixel box;
-// the gaps between letters of a word leave one or two).
+// Blank gaps between letters this share of the box height wide can be word
+// spaces (a space of a 14-pixel font leaves about four blank columns in an
+// 18-pixel box; the gaps between letters of a word one or two).
 constexpr float kWordGap = 0.2f;
-// Rows across the middle of the box where the word gaps are looked for,
-// clear of the neighbouring lines.
-constexpr float kBandTop = 0.2f;
-constexpr float kBandHeight = 0.6f;
+// The model marks a character at the output steps a little to the right of
+// the glyph's middle; characters are placed this many steps further left.
+constexpr float kShift = 0.5f;
 
 int scaledWidth(const cv::Mat& line) {
   const double width = std::ceil(double(kHeight) * line.cols / line.rows);
@@ -49,10 +48,11 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
         cv::Rect(cv::Point(left, int(std::floor(box.y - margin))),
                  cv::Point(right, int(std::ceil(box.y + box.height + margin)))) &
         imageRect;
+    // The box's own rows, where word gaps are looked for: the margin could
+    // hold glyphs of the neighbouring lines.
     const cv::Rect band =
-        cv::Rect(cv::Point(left, int(std::lround(box.y + box.height * kBandTop))),
-                 cv::Point(right, int(std::lround(box.y + box.height *
-                                                  (kBandTop + kBandHeight))))) &
+        cv::Rect(cv::Point(left, int(std::lround(box.y))),
+                 cv::Point(right, int(std::lround(box.y + box.height)))) &
         imageRect;
     if (line.empty()) {
       results.emplace_back();
@@ -101,10 +101,15 @@ ReadLine LineReader::readLine(const cv::Mat& line, const cv::Mat& band,
   double probabilitySum = 0;
   std::size_t previous = 0;
   std::size_t runStart = 0;
+  const std::size_t space = classes - 1;
+  float spaceSince = 0;  // since the last character's run
+  float spaceBefore = 0;
   for (std::size_t t = 0; t <= steps; ++t) {
     std::size_t best = 0;
+    float spaceHere = 0;
     if (t < steps) {
       const float* step = probabilities + t * classes;
+      spaceHere = step[space];
       best = std::size_t(std::max_element(step, step + classes) - step);
       if (best != 0 && best != previous) {
         probabilitySum += step[best];
@@ -113,14 +118,23 @@ ReadLine LineReader::readLine(const cv::Mat& line, const cv::Mat& band,
     if (best != previous) {
       if (previous != 0) {
         characters.push_back({characters_.text(previous),
-                              float(runStart + t) / 2.0f * stepWidth});
+                              (float(runStart + t) / 2.0f - kShift) * stepWidth,
+                              spaceBefore});
+        spaceSince = 0;
+      }
+      spaceSince = std::max(spaceSince, spaceHere);
+      if (best != 0) {
+        spaceBefore = spaceSince;
       }
       runStart = t;
+    } else {
+      spaceSince = std::max(spaceSince, spaceHere);
     }
     previous = best;
   }
   ReadLine result;
-  result.text = joinWithWordSpaces(characters, band, boxHeight * kWordGap);
+  result.text =
+      restoreLonePronoun(joinWithWordSpaces(characters, band, boxHeight * kWordGap));
   result.confidence =
       characters.empty() ? 0.0f : float(probabilitySum / double(characters.size()));
   return result;

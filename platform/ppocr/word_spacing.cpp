@@ -11,6 +11,12 @@ namespace {
 // the column holds part of a glyph; plain background stays within a few
 // levels.
 constexpr int kInkContrast = 48;
+// The model's own space probability between two letters tells word spaces
+// well even when it stays far below the letters' probabilities: above this
+// it is a space, whatever the ink says.
+constexpr float kSpaceLikely = 0.02f;
+// Above this, a wide enough blank gap in the ink makes it a space too.
+constexpr float kSpacePossible = 0.001f;
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
@@ -62,11 +68,26 @@ std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];
       if (isLatin(before.text) && isLatin(after.text) &&
-          longestGap(ink, before.center, after.center) >= minGap) {
+          (after.spaceBefore >= kSpaceLikely ||
+           (after.spaceBefore >= kSpacePossible &&
+            longestGap(ink, before.center, after.center) >= minGap))) {
         text += ' ';
       }
     }
     text += characters[i].text;
+  }
+  return text;
+}
+
+std::string restoreLonePronoun(std::string text) {
+  auto isWordByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] == 'l' || text[i] == '|') && (i == 0 || !isWordByte(text[i - 1])) &&
+        (i + 1 == text.size() || !isWordByte(text[i + 1]))) {
+      text[i] = 'I';
+    }
   }
   return text;
 }

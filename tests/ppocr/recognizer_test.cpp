@@ -87,8 +87,9 @@ TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
   const std::vector<Observation> observations = recognizer_->recognize(strip.image);
 
   ASSERT_EQ(observations.size(), 1u);
-  EXPECT_EQ(withoutSpaces(observations.front().candidates.front().text),
-            withoutSpaces(title));
+  const std::string& text = observations.front().candidates.front().text;
+  EXPECT_EQ(withoutSpaces(text), withoutSpaces(title));
+  EXPECT_TRUE(text.starts_with("Design Review")) << "the word space is kept: " << text;
   // Normalized, origin bottom-left: a line in the middle of the strip lies
   // well inside it, near its left edge.
   const platform::Rect& box = observations.front().boundingBox;
