@@ -16,6 +16,7 @@ namespace e2e {
 namespace {
 
 using nlohmann::json;
+using namespace std::chrono_literals;
 
 // The messages every chat window of these tests shows, and the texts that
 // must come back from it.
@@ -140,11 +141,11 @@ TEST(ReaderOnDesktop, ActivateBringsACoveredWindowToTheFrontAndReadsIt) {
       R"({"title": "工作周报", "x": 90, "y": 90, "width": 1000, "height": 700})" +
       "]");
   const std::uint32_t target = fixture.windows.at(0);
-  ASSERT_NE(desktop.activeWindow(), target);
+  ASSERT_TRUE(desktop.awaitActiveWindow(fixture.windows.at(1), 5s));
 
   const json document = readerDocument(desktop, {"爬山小队", "--activate"});
   EXPECT_EQ(document.at("window"), target);
-  EXPECT_EQ(desktop.activeWindow(), target);
+  EXPECT_TRUE(desktop.awaitActiveWindow(target, 5s));
   expectTextsReadBack(document);
 }
 

@@ -142,3 +142,19 @@ std::uint32_t VirtualDesktop::activeWindow() const {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+bool VirtualDesktop::awaitActiveWindow(std::uint32_t window,
+                                       std::chrono::milliseconds bound) const {
+  // The root's property changes are watched since the desktop started.
+  const auto deadline = x11::Connection::after(bound);
+  while (activeWindow() != window) {
+    if (!connection_->waitForEvent(deadline)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace e2e

@@ -53,6 +53,11 @@ class VirtualDesktop {
   // The window the window manager has made active, or 0.
   [[nodiscard]] std::uint32_t activeWindow() const;
 
+  // Whether the window becomes the active one within the bound (the window
+  // manager hands the focus to a new window a moment after mapping it).
+  [[nodiscard]] bool awaitActiveWindow(std::uint32_t window,
+                                       std::chrono::milliseconds bound) const;
+
  private:
   [[nodiscard]] FixtureWindows startFixture(std::vector<std::string> argv,
                                             std::size_t windowCount) const;
