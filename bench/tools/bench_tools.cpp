@@ -60,9 +60,9 @@ Figures timeCapture(std::uint32_t window, int runs) {
   Figures figures;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    const auto image = x11::captureWindow(
-        *connection, window, 1000, 700,
-        x11::Connection::after(std::chrono::seconds(5)));
+    const auto image =
+        x11::captureWindow(*connection, window, 1000, 700,
+                           x11::Connection::after(std::chrono::seconds(5)));
     figures.milliseconds.push_back(
         Milliseconds(std::chrono::steady_clock::now() - start).count());
     (void)image;

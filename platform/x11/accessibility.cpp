@@ -46,8 +46,8 @@ platform::AttributeResult windowsOf(Connection& connection,
   const std::vector<xcb_window_t> clients =
       readClientList(connection, deadline);
   std::vector<platform::Element> windows;
-  for (const ClientWindow& client : readClientWindows(
-           connection, clients, kProcessId | kTitle, deadline)) {
+  for (const ClientWindow& client :
+       readClientWindows(connection, clients, kProcessId | kTitle, deadline)) {
     if (client.processId == application.processId) {
       windows.push_back(makeElement({application.processId, client.window,
                                      client.title, application.timeout}));
@@ -66,9 +66,9 @@ platform::AttributeResult titleOf(const ElementHandle& window) {
 }  // namespace
 
 platform::Element applicationElement(std::int32_t processId) {
-  return makeElement({processId, XCB_WINDOW_NONE, std::nullopt,
-                      std::make_shared<std::chrono::nanoseconds>(
-                          kDefaultMessagingTimeout)});
+  return makeElement(
+      {processId, XCB_WINDOW_NONE, std::nullopt,
+       std::make_shared<std::chrono::nanoseconds>(kDefaultMessagingTimeout)});
 }
 
 std::int32_t setMessagingTimeout(const platform::Element& element,

@@ -11,8 +11,9 @@
 // an application element stands for a process, its "AXWindows" are the
 // client windows that process created (minimized ones included) in the
 // order of _NET_CLIENT_LIST, a window's "AXTitle" is its title (read with
-// the window list), and "AXRaise" brings it to the front. Every read waits for the server at most
-// the element's messaging timeout; a missed one answers kCannotComplete.
+// the window list), and "AXRaise" brings it to the front. Every read waits for
+// the server at most the element's messaging timeout; a missed one answers
+// kCannotComplete.
 namespace x11::accessibility {
 
 // The timeout of elements whose timeout was never set.

@@ -56,32 +56,31 @@ Connection::Connection(xcb_connection_t* connection)
 Connection::~Connection() { xcb_disconnect(connection_); }
 
 void Connection::internAtoms() {
-  const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 17>
-      names{{
-          {"UTF8_STRING", &Atoms::utf8String},
-          {"_NET_CLIENT_LIST", &Atoms::netClientList},
-          {"_NET_WM_NAME", &Atoms::netWmName},
-          {"_NET_WM_PID", &Atoms::netWmPid},
-          {"_NET_WM_STATE", &Atoms::netWmState},
-          {"_NET_WM_STATE_HIDDEN", &Atoms::netWmStateHidden},
-          {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
-          {"_NET_WM_WINDOW_TYPE_DESKTOP", &Atoms::netWmWindowTypeDesktop},
-          {"_NET_WM_WINDOW_TYPE_DOCK", &Atoms::netWmWindowTypeDock},
-          {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
-          {"_NET_RESTACK_WINDOW", &Atoms::netRestackWindow},
-          {"_NET_WM_DESKTOP", &Atoms::netWmDesktop},
-          {"_NET_CURRENT_DESKTOP", &Atoms::netCurrentDesktop},
-          {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
-          {"WM_STATE", &Atoms::wmState},
-          {"WM_PROTOCOLS", &Atoms::wmProtocols},
-          {"WM_DELETE_WINDOW", &Atoms::wmDeleteWindow},
-      }};
+  const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 17> names{{
+      {"UTF8_STRING", &Atoms::utf8String},
+      {"_NET_CLIENT_LIST", &Atoms::netClientList},
+      {"_NET_WM_NAME", &Atoms::netWmName},
+      {"_NET_WM_PID", &Atoms::netWmPid},
+      {"_NET_WM_STATE", &Atoms::netWmState},
+      {"_NET_WM_STATE_HIDDEN", &Atoms::netWmStateHidden},
+      {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
+      {"_NET_WM_WINDOW_TYPE_DESKTOP", &Atoms::netWmWindowTypeDesktop},
+      {"_NET_WM_WINDOW_TYPE_DOCK", &Atoms::netWmWindowTypeDock},
+      {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+      {"_NET_RESTACK_WINDOW", &Atoms::netRestackWindow},
+      {"_NET_WM_DESKTOP", &Atoms::netWmDesktop},
+      {"_NET_CURRENT_DESKTOP", &Atoms::netCurrentDesktop},
+      {"_NET_SUPPORTING_WM_CHECK", &Atoms::netSupportingWmCheck},
+      {"WM_STATE", &Atoms::wmState},
+      {"WM_PROTOCOLS", &Atoms::wmProtocols},
+      {"WM_DELETE_WINDOW", &Atoms::wmDeleteWindow},
+  }};
   // All lookups go out before the first reply is read: one round trip.
   std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    cookies[i] = xcb_intern_atom(connection_, 0,
-                                 static_cast<std::uint16_t>(names[i].first.size()),
-                                 names[i].first.data());
+    cookies[i] = xcb_intern_atom(
+        connection_, 0, static_cast<std::uint16_t>(names[i].first.size()),
+        names[i].first.data());
   }
   const Deadline deadline = after(kDefaultTimeout);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -94,8 +93,8 @@ void Connection::internAtoms() {
 }
 
 bool Connection::waitReadable(Deadline deadline) const {
-  const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(
-      deadline - Clock::now());
+  const auto remaining =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   if (remaining.count() <= 0) {
     return false;
   }
@@ -164,14 +163,14 @@ void Connection::throwNoAnswer() const {
   throw platform::PlatformError(kNoAnswer);
 }
 
-std::optional<std::string> propertyBytes(const xcb_get_property_reply_t* reply) {
+std::optional<std::string> propertyBytes(
+    const xcb_get_property_reply_t* reply) {
   if (reply == nullptr || reply->type == XCB_ATOM_NONE || reply->format != 8) {
     return std::nullopt;
   }
-  const auto* bytes = static_cast<const char*>(
-      xcb_get_property_value(reply));
-  return std::string(bytes, static_cast<std::size_t>(
-                                xcb_get_property_value_length(reply)));
+  const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
+  return std::string(
+      bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
 }
 
 std::optional<std::uint32_t> propertyCard32(

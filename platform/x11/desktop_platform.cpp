@@ -1,8 +1,7 @@
-#include "platform/desktop.h"
-
 #include <memory>
 #include <optional>
 
+#include "platform/desktop.h"
 #include "platform/x11/x11_platform.h"
 
 #if PANE_HAVE_PPOCR
@@ -20,8 +19,8 @@ class LazyRecognizer {
  public:
   std::vector<Observation> operator()(const Image& image) {
     if (!recognizer_) {
-      recognizer_ = std::make_shared<ppocr::Recognizer>(
-          ppocr::defaultModelDirectory());
+      recognizer_ =
+          std::make_shared<ppocr::Recognizer>(ppocr::defaultModelDirectory());
     }
     return recognizer_->recognize(image);
   }

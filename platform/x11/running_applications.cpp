@@ -10,21 +10,22 @@ namespace x11 {
 
 std::vector<platform::RunningApplication> readRunningApplications(
     Connection& connection, Deadline deadline) {
-  const std::vector<xcb_window_t> clients = readClientList(connection, deadline);
+  const std::vector<xcb_window_t> clients =
+      readClientList(connection, deadline);
   std::vector<platform::RunningApplication> applications;
   for (const ClientWindow& client : readClientWindows(
            connection, clients, kProcessId | kWindowClass, deadline)) {
     if (!client.processId) {
       continue;
     }
-    const bool known = std::any_of(
-        applications.begin(), applications.end(),
-        [&](const platform::RunningApplication& application) {
-          return application.processIdentifier == *client.processId;
-        });
+    const bool known =
+        std::any_of(applications.begin(), applications.end(),
+                    [&](const platform::RunningApplication& application) {
+                      return application.processIdentifier == *client.processId;
+                    });
     if (!known) {
-      applications.push_back({bundleIdentifierForClass(client.windowClass),
-                              *client.processId});
+      applications.push_back(
+          {bundleIdentifierForClass(client.windowClass), *client.processId});
     }
   }
   return applications;

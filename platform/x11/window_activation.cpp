@@ -22,10 +22,10 @@ void sendToWindowManager(const Connection& connection, xcb_window_t window,
   for (std::size_t i = 0; i < data.size(); ++i) {
     message.data.data32[i] = data[i];
   }
-  xcb_send_event(connection.get(), 0, connection.root(),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
-                     XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
+  xcb_send_event(
+      connection.get(), 0, connection.root(),
+      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+      reinterpret_cast<const char*>(&message));
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ bool raiseWindow(Connection& connection, xcb_window_t window,
       xcb_get_window_attributes(connection.get(), window);
   const auto windowDesktopCookie =
       requestProperty(connection, window, atoms.netWmDesktop, 1);
-  const auto currentDesktopCookie =
-      requestProperty(connection, connection.root(), atoms.netCurrentDesktop, 1);
+  const auto currentDesktopCookie = requestProperty(
+      connection, connection.root(), atoms.netCurrentDesktop, 1);
   const auto activeCookie =
       requestProperty(connection, connection.root(), atoms.netActiveWindow, 1);
   auto attributes = connection.require<xcb_get_window_attributes_reply_t>(
@@ -63,8 +63,9 @@ bool raiseWindow(Connection& connection, xcb_window_t window,
       propertyCard32(active.reply.get()).value_or(XCB_WINDOW_NONE);
   sendToWindowManager(connection, window, atoms.netActiveWindow,
                       {kSourcePager, XCB_CURRENT_TIME, activeWindow, 0, 0});
-  sendToWindowManager(connection, window, atoms.netRestackWindow,
-                      {kSourcePager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE, 0, 0});
+  sendToWindowManager(
+      connection, window, atoms.netRestackWindow,
+      {kSourcePager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE, 0, 0});
   // The messages have reached the server (and so the window manager's
   // queue) once a round trip after them has come back.
   connection.sync(deadline);

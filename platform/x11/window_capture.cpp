@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 
 const char* const kWindowGone = "窗口已关闭，无法截图";
 const char* const kWindowNotShown = "窗口未显示在屏幕上，无法截图";
-const char* const kNoComposite = "X 显示服务器不支持 Composite 扩展，无法截取被遮挡的窗口";
+const char* const kNoComposite =
+    "X 显示服务器不支持 Composite 扩展，无法截取被遮挡的窗口";
 
 // How long a window redirected off screen may take to start its repaint,
 // and how long it must stay quiet before its picture counts as finished.
@@ -71,8 +72,8 @@ bool isCovered(Connection& connection, xcb_window_t window, const Box& area,
   };
   std::vector<Pending> above;
   for (const auto* child = position + 1; child < children + count; ++child) {
-    above.push_back({xcb_get_window_attributes(c, *child),
-                     xcb_get_geometry(c, *child)});
+    above.push_back(
+        {xcb_get_window_attributes(c, *child), xcb_get_geometry(c, *child)});
   }
   bool covered = false;
   for (const Pending& p : above) {
@@ -207,15 +208,15 @@ platform::Image captureWindow(Connection& connection, xcb_window_t window,
                  position.reply->dst_x + geometry.reply->width,
                  position.reply->dst_y + geometry.reply->height};
   if (!isCovered(connection, window, area, deadline)) {
-    return readDrawable(connection, window, readWidth, readHeight, width, height,
-                      deadline);
+    return readDrawable(connection, window, readWidth, readHeight, width,
+                        height, deadline);
   }
 
   negotiateVersions(connection, deadline);
   OffscreenWindow offscreen(connection, window);
   offscreen.awaitRepaint(deadline);
   return readDrawable(connection, offscreen.namePixmap(), readWidth, readHeight,
-                    width, height, deadline);
+                      width, height, deadline);
 }
 
 }  // namespace x11

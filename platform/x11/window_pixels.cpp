@@ -32,9 +32,10 @@ int bitsPerPixel(const Connection& connection, std::uint8_t depth) {
 
 // Copies 32-bit pixels of the server's byte order into a BGRA image of the
 // requested size; depth 24 has no alpha, so alpha becomes opaque.
-platform::Image toImage(const Connection& connection, const std::uint8_t* source,
-                        std::uint8_t depth, std::uint16_t width,
-                        std::uint16_t height, std::uint32_t requestedWidth,
+platform::Image toImage(const Connection& connection,
+                        const std::uint8_t* source, std::uint8_t depth,
+                        std::uint16_t width, std::uint16_t height,
+                        std::uint32_t requestedWidth,
                         std::uint32_t requestedHeight) {
   if (depth < 24 || bitsPerPixel(connection, depth) != 32) {
     throw platform::PlatformError(kPixelFormat);
@@ -115,13 +116,10 @@ class SharedSegment {
 
 // The image through shared memory; nothing when the server cannot attach
 // the segment (another user's server, a remote display) or refuses the read.
-std::optional<platform::Image> readShared(Connection& connection,
-                                          xcb_drawable_t drawable,
-                                          std::uint16_t width,
-                                          std::uint16_t height,
-                                          std::uint32_t requestedWidth,
-                                          std::uint32_t requestedHeight,
-                                          Deadline deadline) {
+std::optional<platform::Image> readShared(
+    Connection& connection, xcb_drawable_t drawable, std::uint16_t width,
+    std::uint16_t height, std::uint32_t requestedWidth,
+    std::uint32_t requestedHeight, Deadline deadline) {
   if (!connection.hasExtension(&xcb_shm_id)) {
     return std::nullopt;
   }
@@ -133,8 +131,7 @@ std::optional<platform::Image> readShared(Connection& connection,
       xcb_shm_get_image(connection.get(), drawable, 0, 0, width, height, ~0u,
                         XCB_IMAGE_FORMAT_Z_PIXMAP, shared.segment(), 0),
       deadline);
-  if (!answer.reply ||
-      answer.reply->size < std::uint32_t{width} * height * 4) {
+  if (!answer.reply || answer.reply->size < std::uint32_t{width} * height * 4) {
     return std::nullopt;
   }
   return toImage(connection, shared.data(), answer.reply->depth, width, height,
@@ -152,8 +149,8 @@ platform::Image readDrawable(Connection& connection, xcb_drawable_t drawable,
     return std::move(*image);
   }
   auto answer = connection.require<xcb_get_image_reply_t>(
-      xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0,
-                    0, width, height, ~0u),
+      xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0, 0,
+                    width, height, ~0u),
       deadline);
   if (!answer.reply ||
       static_cast<std::size_t>(xcb_get_image_data_length(answer.reply.get())) <

@@ -15,12 +15,9 @@ namespace x11 {
 // server can attach one, else through the connection. Throws
 // platform::PlatformError for a pixel format other than 32 bits per pixel,
 // a failed read or a server that does not answer before the deadline.
-[[nodiscard]] platform::Image readDrawable(Connection& connection,
-                                           xcb_drawable_t drawable,
-                                           std::uint16_t width,
-                                           std::uint16_t height,
-                                           std::uint32_t requestedWidth,
-                                           std::uint32_t requestedHeight,
-                                           Deadline deadline);
+[[nodiscard]] platform::Image readDrawable(
+    Connection& connection, xcb_drawable_t drawable, std::uint16_t width,
+    std::uint16_t height, std::uint32_t requestedWidth,
+    std::uint32_t requestedHeight, Deadline deadline);
 
 }  // namespace x11

@@ -67,7 +67,8 @@ std::vector<xcb_window_t> readClientList(Connection& connection,
                       connection.atoms().netClientList),
       deadline);
   const xcb_get_property_reply_t* reply = answer.reply.get();
-  if (reply == nullptr || reply->format != 32 || reply->type != XCB_ATOM_WINDOW) {
+  if (reply == nullptr || reply->format != 32 ||
+      reply->type != XCB_ATOM_WINDOW) {
     return {};
   }
   const auto* windows =
@@ -76,12 +77,15 @@ std::vector<xcb_window_t> readClientList(Connection& connection,
 }
 
 bool windowManagerReady(Connection& connection, Deadline deadline) {
-  const auto checkCookie = requestProperty(
-      connection, connection.root(), connection.atoms().netSupportingWmCheck, 1);
-  const auto listCookie = requestProperty(
-      connection, connection.root(), connection.atoms().netClientList, 0);
-  auto check = connection.require<xcb_get_property_reply_t>(checkCookie, deadline);
-  auto list = connection.require<xcb_get_property_reply_t>(listCookie, deadline);
+  const auto checkCookie =
+      requestProperty(connection, connection.root(),
+                      connection.atoms().netSupportingWmCheck, 1);
+  const auto listCookie = requestProperty(connection, connection.root(),
+                                          connection.atoms().netClientList, 0);
+  auto check =
+      connection.require<xcb_get_property_reply_t>(checkCookie, deadline);
+  auto list =
+      connection.require<xcb_get_property_reply_t>(listCookie, deadline);
   return propertyCard32(check.reply.get()).has_value() && list.reply &&
          list.reply->type == XCB_ATOM_WINDOW;
 }
@@ -149,7 +153,8 @@ std::vector<ClientWindow> readClientWindows(
       }
     }
     if ((fields & kWindowClass) != 0) {
-      client.windowClass = classFromWmClass(propertyBytes(property(p.wmClass).get()));
+      client.windowClass =
+          classFromWmClass(propertyBytes(property(p.wmClass).get()));
     }
     if ((fields & kState) != 0) {
       const auto states = atomList(property(p.netWmState).get());
@@ -170,8 +175,8 @@ std::string bundleIdentifierForClass(std::string_view windowClass) {
   constexpr std::string_view kMessengerClass = "wechat";
   const bool isMessenger =
       windowClass.size() == kMessengerClass.size() &&
-      std::equal(windowClass.begin(), windowClass.end(), kMessengerClass.begin(),
-                 [](char a, char b) {
+      std::equal(windowClass.begin(), windowClass.end(),
+                 kMessengerClass.begin(), [](char a, char b) {
                    return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
                  });
   return isMessenger ? "com.tencent.xinWeChat" : std::string(windowClass);

@@ -46,7 +46,8 @@ enum ClientField : unsigned {
 // (_NET_SUPPORTING_WM_CHECK) and published its client list, which openbox
 // does last in its start-up; a window mapped before that may be missed by it.
 // Throws platform::PlatformError when the server does not answer.
-[[nodiscard]] bool windowManagerReady(Connection& connection, Deadline deadline);
+[[nodiscard]] bool windowManagerReady(Connection& connection,
+                                      Deadline deadline);
 
 // The asked-for properties of each window, read with every request sent
 // before the first reply is awaited. A window that has gone meanwhile comes
@@ -59,6 +60,7 @@ enum ClientField : unsigned {
 // The bundle identifier a window class stands for: the messenger's Linux
 // client (class "wechat" in any letter case) reports the identifier of its
 // macOS counterpart, every other class is reported unchanged.
-[[nodiscard]] std::string bundleIdentifierForClass(std::string_view windowClass);
+[[nodiscard]] std::string bundleIdentifierForClass(
+    std::string_view windowClass);
 
 }  // namespace x11

@@ -36,8 +36,8 @@ std::vector<xcb_window_t> topLevelAncestors(Connection& connection,
     std::vector<std::size_t> next;
     for (std::size_t k = 0; k < open.size(); ++k) {
       const std::size_t i = open[k];
-      auto answer = connection.require<xcb_query_tree_reply_t>(cookies[k],
-                                                               deadline);
+      auto answer =
+          connection.require<xcb_query_tree_reply_t>(cookies[k], deadline);
       if (!answer.reply) {
         continue;  // gone
       }
@@ -70,7 +70,8 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
                                                        Deadline deadline) {
   xcb_connection_t* c = connection.get();
   const auto treeCookie = xcb_query_tree(c, connection.root());
-  const std::vector<xcb_window_t> clients = readClientList(connection, deadline);
+  const std::vector<xcb_window_t> clients =
+      readClientList(connection, deadline);
   auto tree = connection.require<xcb_query_tree_reply_t>(treeCookie, deadline);
 
   // Geometry requests first, then the properties; every request is out
@@ -78,14 +79,13 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
   std::vector<PendingGeometry> pending;
   pending.reserve(clients.size());
   for (xcb_window_t window : clients) {
-    pending.push_back({xcb_get_window_attributes(c, window),
-                       xcb_get_geometry(c, window),
-                       xcb_translate_coordinates(c, window, connection.root(),
-                                                 0, 0)});
+    pending.push_back(
+        {xcb_get_window_attributes(c, window), xcb_get_geometry(c, window),
+         xcb_translate_coordinates(c, window, connection.root(), 0, 0)});
   }
-  const std::vector<ClientWindow> properties = readClientWindows(
-      connection, clients, kTitle | kProcessId | kWindowClass | kState,
-      deadline);
+  const std::vector<ClientWindow> properties =
+      readClientWindows(connection, clients,
+                        kTitle | kProcessId | kWindowClass | kState, deadline);
 
   struct Candidate {
     platform::WindowRecord record;
@@ -95,8 +95,8 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
   for (std::size_t i = 0; i < clients.size(); ++i) {
     auto attributes = connection.require<xcb_get_window_attributes_reply_t>(
         pending[i].attributes, deadline);
-    auto geometry =
-        connection.require<xcb_get_geometry_reply_t>(pending[i].geometry, deadline);
+    auto geometry = connection.require<xcb_get_geometry_reply_t>(
+        pending[i].geometry, deadline);
     auto position = connection.require<xcb_translate_coordinates_reply_t>(
         pending[i].position, deadline);
     const ClientWindow& client = properties[i];
@@ -145,9 +145,9 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
   for (std::size_t i = 0; i < order.size(); ++i) {
     order[i] = i;
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return height[a] > height[b];
-  });
+  std::stable_sort(
+      order.begin(), order.end(),
+      [&](std::size_t a, std::size_t b) { return height[a] > height[b]; });
   std::vector<platform::WindowRecord> result;
   result.reserve(onScreen.size());
   for (std::size_t i : order) {

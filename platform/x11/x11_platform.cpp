@@ -44,8 +44,8 @@ std::vector<platform::RunningApplication> X11Platform::runningApplications() {
   if (open == nullptr) {
     return {};
   }
-  return readRunningApplications(*open,
-                                 Connection::after(Connection::kDefaultTimeout));
+  return readRunningApplications(
+      *open, Connection::after(Connection::kDefaultTimeout));
 }
 
 std::optional<platform::RunningApplication>

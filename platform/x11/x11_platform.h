@@ -27,7 +27,8 @@ class X11Platform final : public platform::Platform {
   void sharedApplication() override;
   std::vector<platform::RunningApplication> runningApplications() override;
   std::optional<platform::RunningApplication>
-  runningApplicationWithProcessIdentifier(std::int32_t processIdentifier) override;
+  runningApplicationWithProcessIdentifier(
+      std::int32_t processIdentifier) override;
   void activate(const platform::RunningApplication& application,
                 std::uint32_t options) override;
 

@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -93,8 +93,9 @@ pid_t spawn(const std::vector<std::string>& argv,
   arguments.push_back(nullptr);
   Environment environment(changes);
   pid_t pid = -1;
-  const int result = posix_spawnp(&pid, arguments[0], &actions.actions, nullptr,
-                                  arguments.data(), environment.pointers.data());
+  const int result =
+      posix_spawnp(&pid, arguments[0], &actions.actions, nullptr,
+                   arguments.data(), environment.pointers.data());
   if (result != 0) {
     throw std::runtime_error("cannot start " + argv[0] + ": " +
                              std::strerror(result));
@@ -131,15 +132,18 @@ void end(pid_t pid) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const EnvironmentChanges& environment,
-                           Output destination, const std::vector<int>& inherit) {
+                           Output destination,
+                           const std::vector<int>& inherit) {
   SpawnActions actions;
   std::optional<Pipe> output;
   if (destination == Output::Pipe) {
     output.emplace();
     posix_spawn_file_actions_adddup2(&actions.actions, output->write, 1);
   } else if (destination == Output::Discard) {
-    posix_spawn_file_actions_addopen(&actions.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions.actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions.actions, 1, "/dev/null", O_WRONLY,
+                                     0);
+    posix_spawn_file_actions_addopen(&actions.actions, 2, "/dev/null", O_WRONLY,
+                                     0);
   }
   for (int fd : inherit) {
     // dup2 onto itself clears close-on-exec in the child.
@@ -153,7 +157,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), output_(other.output_),
+    : pid_(other.pid_),
+      output_(other.output_),
       buffered_(std::move(other.buffered_)) {
   other.pid_ = -1;
   other.output_ = -1;
@@ -200,7 +205,8 @@ Outcome run(const std::vector<std::string>& argv,
   Pipe output;
   Pipe error;
   SpawnActions actions;
-  posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY,
+                                   0);
   posix_spawn_file_actions_adddup2(&actions.actions, output.write, 1);
   posix_spawn_file_actions_adddup2(&actions.actions, error.write, 2);
   const auto start = Clock::now();
@@ -242,9 +248,8 @@ Outcome run(const std::vector<std::string>& argv,
       deadline - Clock::now());
   int status = 0;
   rusage usage{};
-  if (open > 0 ||
-      !reap(pid, std::max(left, std::chrono::milliseconds(0)), &status,
-            &usage)) {
+  if (open > 0 || !reap(pid, std::max(left, std::chrono::milliseconds(0)),
+                        &status, &usage)) {
     ::kill(pid, SIGKILL);
     reap(pid, 3000ms, &status, nullptr);
     return outcome;

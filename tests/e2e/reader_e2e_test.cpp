@@ -71,7 +71,9 @@ void expectTextsReadBack(const json& document) {
         document.at("lines").begin(), document.at("lines").end(),
         [&](const json& line) {
           return editDistance(codePoints(line.at("text").get<std::string>()),
-                             want) * 5 <= want.size();
+                              want) *
+                     5 <=
+                 want.size();
         });
     EXPECT_TRUE(found) << "not read back: " << expected << "\nin "
                        << document.dump();
@@ -106,7 +108,8 @@ json readerDocument(const VirtualDesktop& desktop,
     ADD_FAILURE() << "no line of JSON: " << outcome.standardOutput;
     return json::object();
   }
-  EXPECT_EQ(outcome.standardOutput.find('\n'), outcome.standardOutput.size() - 1);
+  EXPECT_EQ(outcome.standardOutput.find('\n'),
+            outcome.standardOutput.size() - 1);
   return json::parse(outcome.standardOutput);
 }
 
@@ -118,8 +121,8 @@ std::string chatWindow(const std::string& title, int x, int y) {
 
 TEST(ReaderOnDesktop, ReadsAStandaloneWindowNamedByAFragmentWithASpace) {
   VirtualDesktop desktop;
-  const auto fixture = desktop.openWindows(
-      "[" + chatWindow("周末爬山小队", 60, 60) + "]");
+  const auto fixture =
+      desktop.openWindows("[" + chatWindow("周末爬山小队", 60, 60) + "]");
 
   const json document = readerDocument(desktop, {"爬山 小队"});
   EXPECT_EQ(document.at("version"), 1);
@@ -177,7 +180,9 @@ struct FailureCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FailureCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const FailureCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 class ReaderFailures : public testing::TestWithParam<FailureCase> {};
 
@@ -195,11 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
     OnDesktop, ReaderFailures,
     testing::Values(
         // The only window shows another group in its header.
-        FailureCase{"NotFoundKeepsTheFragmentsSpaces",
-                    R"([{"title": "别的群", "width": 1000, "height": 700}])",
-                    {"没有 这个 群"},
-                    "没有找到「没有 这个 群」窗口，请核对群名，并双击该群打开独立"
-                    "聊天窗口，勿最小化"},
+        FailureCase{
+            "NotFoundKeepsTheFragmentsSpaces",
+            R"([{"title": "别的群", "width": 1000, "height": 700}])",
+            {"没有 这个 群"},
+            "没有找到「没有 这个 群」窗口，请核对群名，并双击该群打开独立"
+            "聊天窗口，勿最小化"},
         FailureCase{"TooLowForAChatArea",
                     R"([{"title": "矮窗口群", "width": 800, "height": 360}])",
                     {"矮窗口"},
@@ -212,11 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "x": 100, "y": 400}])",
                     {"项目"},
                     "多个独立窗口标题匹配，请填写更完整的群名称"},
-        FailureCase{"MinimizedWindowIsNotSeen",
-                    R"([{"title": "隐藏小组", "minimized": true}])",
-                    {"隐藏小组"},
-                    "没有找到「隐藏小组」窗口，请核对群名，并双击该群打开独立聊天"
-                    "窗口，勿最小化"}),
+        FailureCase{
+            "MinimizedWindowIsNotSeen",
+            R"([{"title": "隐藏小组", "minimized": true}])",
+            {"隐藏小组"},
+            "没有找到「隐藏小组」窗口，请核对群名，并双击该群打开独立聊天"
+            "窗口，勿最小化"}),
     [](const testing::TestParamInfo<FailureCase>& info) {
       return std::string(info.param.name);
     });

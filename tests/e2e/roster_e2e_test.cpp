@@ -55,9 +55,9 @@ TEST(RosterOnDesktop, ListsOpenWindowTitlesSortedAndMarksRepeatedOnes) {
   ]})");
 
   const json expected = {
-      {"chats", json::array({chat("Alpha team", false), chat("Beta", false),
-                             chat("隐藏的群", false),
-                             chat("项目 讨论组", true)})},
+      {"chats",
+       json::array({chat("Alpha team", false), chat("Beta", false),
+                    chat("隐藏的群", false), chat("项目 讨论组", true)})},
       {"complete", false},
       {"notice", kNotice},
       {"scope", "open-windows"}};
@@ -89,7 +89,9 @@ Scene desktopWith(const std::vector<std::string>& scenes) {
 }
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ErrorCase& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const ErrorCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 class RosterErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -107,31 +109,32 @@ const char* const kChatWindow =
 
 INSTANTIATE_TEST_SUITE_P(
     OnDesktop, RosterErrors,
-    testing::Values(
-        ErrorCase{"NoDisplay",
-                  [] {
-                    Scene scene;
-                    scene.environment = {{"DISPLAY", std::nullopt}};
-                    return scene;
-                  },
-                  kNoProcess},
-        ErrorCase{"UnreachableDisplay",
-                  [] {
-                    Scene scene;
-                    scene.environment = {{"DISPLAY", ":4711"}};
-                    return scene;
-                  },
-                  kNoProcess},
-        ErrorCase{"OnlyOtherApplications",
-                  [] {
-                    return desktopWith({R"([{"title": "项目 讨论组",
+    testing::Values(ErrorCase{"NoDisplay",
+                              [] {
+                                Scene scene;
+                                scene.environment = {{"DISPLAY", std::nullopt}};
+                                return scene;
+                              },
+                              kNoProcess},
+                    ErrorCase{"UnreachableDisplay",
+                              [] {
+                                Scene scene;
+                                scene.environment = {{"DISPLAY", ":4711"}};
+                                return scene;
+                              },
+                              kNoProcess},
+                    ErrorCase{"OnlyOtherApplications",
+                              [] {
+                                return desktopWith({R"([{"title": "项目 讨论组",
                         "class": "Firefox", "instance": "firefox",
                         "layout": "blank", "width": 420, "height": 300}])"});
-                  },
-                  kNoProcess},
-        ErrorCase{"TwoMessengerProcesses",
-                  [] { return desktopWith({kChatWindow, kChatWindow}); },
-                  kSeveralProcesses}),
+                              },
+                              kNoProcess},
+                    ErrorCase{"TwoMessengerProcesses",
+                              [] {
+                                return desktopWith({kChatWindow, kChatWindow});
+                              },
+                              kSeveralProcesses}),
     [](const testing::TestParamInfo<ErrorCase>& info) {
       return std::string(info.param.name);
     });

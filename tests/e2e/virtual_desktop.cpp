@@ -105,16 +105,14 @@ VirtualDesktop::~VirtualDesktop() {
 
 FixtureWindows VirtualDesktop::startFixture(std::vector<std::string> argv,
                                             std::size_t windowCount) const {
-  FixtureWindows fixture{
-      ChildProcess(argv, environment(), Output::Pipe), {}};
+  FixtureWindows fixture{ChildProcess(argv, environment(), Output::Pipe), {}};
   const auto deadline = Clock::now() + kStartBound;
   while (fixture.windows.size() < windowCount) {
     const auto line = fixture.process.readLine(deadline);
     if (!line) {
       throw std::runtime_error("the fixture windows did not come up");
     }
-    fixture.windows.push_back(
-        static_cast<std::uint32_t>(std::stoul(*line)));
+    fixture.windows.push_back(static_cast<std::uint32_t>(std::stoul(*line)));
   }
   return fixture;
 }
@@ -128,9 +126,9 @@ FixtureWindows VirtualDesktop::openWindows(const std::string& sceneJson) const {
 }
 
 FixtureWindows VirtualDesktop::openManyWindows(int count) const {
-  return startFixture({builtProgram("pane-fixture-window"), "--many",
-                       std::to_string(count)},
-                      static_cast<std::size_t>(count));
+  return startFixture(
+      {builtProgram("pane-fixture-window"), "--many", std::to_string(count)},
+      static_cast<std::size_t>(count));
 }
 
 std::uint32_t VirtualDesktop::activeWindow() const {

@@ -14,11 +14,10 @@ namespace e2e {
 [[nodiscard]] std::string builtProgram(const std::string& name);
 
 // Runs a program of the build tree to its end on the given environment.
-[[nodiscard]] Outcome runProgram(const std::string& name,
-                                 std::vector<std::string> arguments,
-                                 const EnvironmentChanges& environment,
-                                 std::chrono::milliseconds timeout =
-                                     std::chrono::minutes(2));
+[[nodiscard]] Outcome runProgram(
+    const std::string& name, std::vector<std::string> arguments,
+    const EnvironmentChanges& environment,
+    std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // Fixture windows that stay open while this lives: the fixture program and
 // the ids of its windows in scene order.

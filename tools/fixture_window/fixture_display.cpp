@@ -104,13 +104,12 @@ void FixtureDisplay::create(Window& window) {
   const std::uint32_t values[] = {
       blank ? 0xf5f5f5u : connection_.screen().black_pixel,
       XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window.id, connection_.root(),
-                    static_cast<std::int16_t>(spec.x),
-                    static_cast<std::int16_t>(spec.y),
-                    static_cast<std::uint16_t>(spec.width),
-                    static_cast<std::uint16_t>(spec.height), 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask,
-                    values);
+  xcb_create_window(
+      c, XCB_COPY_FROM_PARENT, window.id, connection_.root(),
+      static_cast<std::int16_t>(spec.x), static_cast<std::int16_t>(spec.y),
+      static_cast<std::uint16_t>(spec.width),
+      static_cast<std::uint16_t>(spec.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+      XCB_COPY_FROM_PARENT, mask, values);
   if (!blank) {
     paintPicture(window);
   }
@@ -213,13 +212,15 @@ void FixtureDisplay::awaitWindowManager(x11::Deadline deadline) {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, connection_.root(), 0, 0,
                       1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    static constexpr char kProbeClass[] = "pane-fixture-probe\0PaneFixtureProbe";
+    static constexpr char kProbeClass[] =
+        "pane-fixture-probe\0PaneFixtureProbe";
     setText(c, probe, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
             std::string(kProbeClass, sizeof kProbeClass));
     xcb_map_window(c, probe);
     bool reparented = false;
     bool taken = false;
-    const auto probeDeadline = std::min(deadline, x11::Connection::after(kProbeBound));
+    const auto probeDeadline =
+        std::min(deadline, x11::Connection::after(kProbeBound));
     while (auto event = connection_.waitForEvent(probeDeadline)) {
       const auto type = event->response_type & 0x7f;
       if (type == XCB_REPARENT_NOTIFY) {

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
       auto connection = x11::Connection::open();
       fixture::captureToFile(
           *connection,
-          static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), argv[3]);
+          static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)),
+          argv[3]);
       return 0;
     }
     const auto specs = sceneFromArguments(argc, argv);

@@ -1,8 +1,7 @@
 #include "tools/fixture_window/scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace fixture {
@@ -57,9 +56,9 @@ WindowSpec parseWindow(const json& item, std::size_t index) {
   } else {
     spec.conversation = render::makeConversation(seed);
   }
-  spec.conversation.name = item.value(
-      "group", spec.layout == Layout::Main ? render::makeGroupName(seed)
-                                           : spec.title);
+  spec.conversation.name = item.value("group", spec.layout == Layout::Main
+                                                   ? render::makeGroupName(seed)
+                                                   : spec.title);
   if (spec.layout == Layout::Main) {
     if (item.contains("conversations")) {
       spec.conversations =
@@ -91,8 +90,9 @@ std::vector<WindowSpec> parseScene(const std::string& text) {
     throw std::runtime_error(std::string("scene is no valid JSON: ") +
                              error.what());
   }
-  const json& windows =
-      document.is_object() ? document.value("windows", json::array()) : document;
+  const json& windows = document.is_object()
+                            ? document.value("windows", json::array())
+                            : document;
   if (!windows.is_array()) {
     throw std::runtime_error("scene must be a list of windows");
   }

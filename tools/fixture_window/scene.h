@@ -11,7 +11,8 @@ namespace fixture {
 
 // What a window shows.
 enum class Layout {
-  Chat,   // a standalone chat window: the group's name on top, messages, input box
+  Chat,   // a standalone chat window: the group's name on top, messages, input
+          // box
   Main,   // the main window: conversation list at the left, the open
           // conversation's title strip and messages at the right
   Blank,  // a plain background (many windows opened quickly)

@@ -55,7 +55,8 @@ void paintWindow(cairo_t* cr, const WindowSpec& spec) {
                              spec.conversation.name);
       const int messagesHeight = height - kHeaderHeight - kInputBoxHeight;
       if (messagesHeight > 0) {
-        render::drawChat(cr, {listWidth, kHeaderHeight, paneWidth, messagesHeight},
+        render::drawChat(cr,
+                         {listWidth, kHeaderHeight, paneWidth, messagesHeight},
                          spec.conversation);
       }
       paintInputBox(cr, listWidth, paneWidth, height);
