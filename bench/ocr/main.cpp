@@ -144,6 +144,26 @@ double percent(std::size_t part, std::size_t whole) {
 }
 
 int run(const std::filesystem::path& paneOcr, bool listErrors) {
+  // One whole pane-ocr process on one chat image, measured first: a child's
+  // peak memory counts the parent's pages it was forked from, so the parent
+  // must still be small. The image is drawn by a child process for the same
+  // reason.
+  const auto png = std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
+  inChildProcess([&] {
+    render::writePng(render::renderChat(kChatWidth, kChatHeight,
+                                        render::makeConversation(1))
+                         .image,
+                     png);
+  });
+  std::vector<ProcessCost> runs;
+  for (int i = 0; i < kProcessRuns; ++i) {
+    runs.push_back(measureProcess({paneOcr.string(), png.string()}));
+  }
+  std::filesystem::remove(png);
+  std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.wallSeconds < b.wallSeconds; });
+  const ProcessCost& median = runs[runs.size() / 2];
+
   const std::vector<Sample> samples = corpus();
 
   const auto loadStart = std::chrono::steady_clock::now();
@@ -187,18 +207,6 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
   all.spaces.total += titles.spaces.total;
   all.spaces.kept += titles.spaces.kept;
   all.spaces.added += titles.spaces.added;
-
-  // One whole pane-ocr process on one chat image.
-  const auto png = std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
-  render::writePng(samples.front().rendering.image, png);
-  std::vector<ProcessCost> runs;
-  for (int i = 0; i < kProcessRuns; ++i) {
-    runs.push_back(measureProcess({paneOcr.string(), png.string()}));
-  }
-  std::filesystem::remove(png);
-  std::sort(runs.begin(), runs.end(),
-            [](const auto& a, const auto& b) { return a.wallSeconds < b.wallSeconds; });
-  const ProcessCost& median = runs[runs.size() / 2];
 
   std::printf("corpus: %d chat images %dx%d, %d title strips %dx60, %zu lines, %zu characters\n",
               kChatImages, kChatWidth, kChatHeight, kTitleStrips, kTitleWidth,

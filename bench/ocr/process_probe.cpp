@@ -42,4 +42,24 @@ ProcessCost measureProcess(const std::vector<std::string>& command) {
           WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
+void inChildProcess(const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("cannot start a child process");
+  }
+  if (child == 0) {
+    try {
+      work();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("the child process failed");
+  }
+}
+
 }  // namespace ocr_bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,9 @@ struct ProcessCost {
 // measures it from start to exit. Throws std::runtime_error when it cannot
 // be started.
 [[nodiscard]] ProcessCost measureProcess(const std::vector<std::string>& command);
+
+// Runs `work` in a child process and waits for it. Throws
+// std::runtime_error when the child cannot be started or fails.
+void inChildProcess(const std::function<void()>& work);
 
 }  // namespace ocr_bench

@@ -4,15 +4,25 @@
 #include <thread>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/huge_page_pool.h"
 
 namespace ppocr {
 namespace {
 
 // ONNX Runtime wants one environment per process, alive as long as any
-// session; it is made on first use and lives until the process ends.
+// session; it is made on first use and lives until the process ends. Its
+// sessions compute in the huge page pool, which outlives the environment
+// (members are destroyed in reverse order).
+struct Runtime {
+  Runtime() { env.RegisterAllocator(&pool); }
+
+  HugePagePool pool;
+  Ort::Env env{ORT_LOGGING_LEVEL_ERROR, "pane-ocr"};
+};
+
 Ort::Env& environment() {
-  static Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "pane-ocr");
-  return env;
+  static Runtime runtime;
+  return runtime.env;
 }
 
 Ort::SessionOptions sessionOptions() {
@@ -26,6 +36,9 @@ Ort::SessionOptions sessionOptions() {
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
   options.AddConfigEntry("session.intra_op.allow_spinning", "0");
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+  // Tensors come from the environment's pool instead of an arena of each
+  // session's own: the two models share the memory, in huge pages.
+  options.AddConfigEntry("session.use_env_allocators", "1");
   return options;
 }
 

@@ -24,6 +24,7 @@ constexpr float kMaxPieceGap = 1.0f;
 // of 32. Larger images are scaled down to keep time and memory bounded.
 constexpr int kStride = 32;
 constexpr int kMaxSide = 2560;
+constexpr double kScale = 1.0;
 
 // ImageNet normalization, applied to the channels in memory order (blue,
 // green, red), as the model was trained with OpenCV's BGR images.
@@ -91,7 +92,7 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
     return {};
   }
   const double scale =
-      std::min(1.0, double(kMaxSide) / std::max(bgra.cols, bgra.rows));
+      std::min(kScale, double(kMaxSide) / std::max(bgra.cols, bgra.rows));
   cv::Mat scaled = bgra;
   if (scale < 1.0) {
     cv::resize(bgra, scaled, cv::Size(), scale, scale, cv::INTER_AREA);
