@@ -17,6 +17,12 @@ constexpr int kHeight = 48;
 // is padding.
 constexpr int kMinWidth = 320;
 constexpr int kMaxWidth = 3200;
+// Lines read in one run of the model: at most this many, the widest at most
+// this factor wider than the narrowest. One at a time measured fastest on
+// two cores: the padding and larger tensors of a batch cost more than the
+// fewer runs save.
+constexpr std::size_t kBatchSize = 1;
+constexpr double kBatchSpread = 1.25;
 // The detector's boxes hug the glyphs; the model reads best with a little
 // room above and below them, as in its training crops.
 constexpr float kMargin = 0.15f;
@@ -37,10 +43,10 @@ int scaledWidth(const cv::Mat& line) {
 
 std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
                                        const std::vector<cv::Rect2f>& boxes) {
-  std::vector<ReadLine> results;
-  results.reserve(boxes.size());
+  std::vector<LineImage> lines;
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
-  for (const cv::Rect2f& box : boxes) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const cv::Rect2f& box = boxes[i];
     const int left = int(std::floor(box.x));
     const int right = int(std::ceil(box.x + box.width));
     const float margin = box.height * kMargin;
@@ -54,46 +60,80 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
         cv::Rect(cv::Point(left, int(std::lround(box.y))),
                  cv::Point(right, int(std::lround(box.y + box.height)))) &
         imageRect;
-    if (line.empty()) {
-      results.emplace_back();
-      continue;
+    if (!line.empty()) {
+      lines.push_back({bgra(line), band.x == line.x ? bgra(band) : cv::Mat(),
+                       box.height, scaledWidth(bgra(line)), i});
     }
-    results.push_back(readLine(bgra(line), band.x == line.x ? bgra(band) : cv::Mat(),
-                               box.height));
+  }
+  // Lines of about the same width go through the model together: larger
+  // runs use the cores better, and little is spent on padding.
+  std::sort(lines.begin(), lines.end(), [](const LineImage& a, const LineImage& b) {
+    return a.scaledWidth < b.scaledWidth;
+  });
+  std::vector<ReadLine> results(boxes.size());
+  std::vector<LineImage> batch;
+  for (const LineImage& line : lines) {
+    if (!batch.empty() && (batch.size() == kBatchSize ||
+                           line.scaledWidth > batch.front().scaledWidth * kBatchSpread)) {
+      readBatch(batch, results);
+      batch.clear();
+    }
+    batch.push_back(line);
+  }
+  if (!batch.empty()) {
+    readBatch(batch, results);
   }
   return results;
 }
 
-ReadLine LineReader::readLine(const cv::Mat& line, const cv::Mat& band,
-                              float boxHeight) {
-  const int lineWidth = scaledWidth(line);
-  const int width = std::max(kMinWidth, lineWidth);
+void LineReader::readBatch(const std::vector<LineImage>& batch,
+                           std::vector<ReadLine>& results) {
+  int width = kMinWidth;
+  for (const LineImage& line : batch) {
+    width = std::max(width, line.scaledWidth);
+  }
   const std::size_t plane = std::size_t(kHeight) * width;
   // Padding holds 0, the normalized value of a mid grey.
-  input_.assign(3 * plane, 0.0f);
-  cv::resize(line, scaled_, cv::Size(lineWidth, kHeight), 0, 0, cv::INTER_LINEAR);
-  for (int y = 0; y < scaled_.rows; ++y) {
-    const std::uint8_t* pixel = scaled_.ptr<std::uint8_t>(y);
-    float* out = input_.data() + std::size_t(y) * width;
-    for (int x = 0; x < scaled_.cols; ++x, pixel += 4) {
-      for (std::size_t c = 0; c < 3; ++c) {
-        out[c * plane + x] = pixel[c] / 127.5f - 1.0f;
+  input_.assign(batch.size() * 3 * plane, 0.0f);
+  for (std::size_t n = 0; n < batch.size(); ++n) {
+    cv::resize(batch[n].line, scaled_, cv::Size(batch[n].scaledWidth, kHeight), 0, 0,
+               cv::INTER_LINEAR);
+    float* image = input_.data() + n * 3 * plane;
+    for (int y = 0; y < scaled_.rows; ++y) {
+      const std::uint8_t* pixel = scaled_.ptr<std::uint8_t>(y);
+      float* out = image + std::size_t(y) * width;
+      for (int x = 0; x < scaled_.cols; ++x, pixel += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+          out[c * plane + x] = pixel[c] / 127.5f - 1.0f;
+        }
       }
     }
   }
-  const std::array<std::int64_t, 4> shape = {1, 3, kHeight, width};
+  const std::array<std::int64_t, 4> shape = {std::int64_t(batch.size()), 3, kHeight,
+                                             width};
   Ort::Value output = model_.run(input_, shape);
   const auto outputShape = output.GetTensorTypeAndShapeInfo().GetShape();
   if (outputShape.size() != 3 || outputShape[1] < 1 ||
+      std::size_t(outputShape[0]) != batch.size() ||
       std::size_t(outputShape[2]) != characters_.classCount()) {
     throw platform::PlatformError("文字识别模型与字符表不匹配");
   }
   const std::size_t steps = std::size_t(outputShape[1]);
   const std::size_t classes = std::size_t(outputShape[2]);
-  const float* probabilities = output.GetTensorData<float>();
-  // Width of one output step in pixels of the line's own image.
-  const float stepWidth = float(width) / float(steps) * float(line.cols) / float(lineWidth);
+  for (std::size_t n = 0; n < batch.size(); ++n) {
+    const LineImage& line = batch[n];
+    // Width of one output step in pixels of the line's own image.
+    const float stepWidth = float(width) / float(steps) * float(line.line.cols) /
+                            float(line.scaledWidth);
+    results[line.index] = decode(output.GetTensorData<float>() + n * steps * classes,
+                                 steps, classes, stepWidth, line.band,
+                                 line.boxHeight);
+  }
+}
 
+ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
+                            std::size_t classes, float stepWidth,
+                            const cv::Mat& band, float boxHeight) const {
   // CTC greedy decoding: the likeliest class at every step; a run of one
   // class is one character, and the blank (class 0) separates real repeats
   // and is dropped.

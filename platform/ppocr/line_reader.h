@@ -28,10 +28,24 @@ class LineReader {
   [[nodiscard]] std::vector<ReadLine> read(const cv::Mat& bgra,
                                            const std::vector<cv::Rect2f>& boxes);
 
+  // One line to read: `line` is the box with a margin above and below,
+  // `band` the box's own rows, both starting at the same column.
+  struct LineImage {
+    cv::Mat line;
+    cv::Mat band;
+    float boxHeight = 0;
+    int scaledWidth = 0;  // at the model's height
+    std::size_t index = 0;  // in the caller's order
+  };
+
  private:
-  // Reads one line: `line` is the box with a margin above and below,
-  // `band` the middle rows of the box, both starting at the same column.
-  ReadLine readLine(const cv::Mat& line, const cv::Mat& band, float boxHeight);
+  // Reads lines of about the same width in one run of the model.
+  void readBatch(const std::vector<LineImage>& batch, std::vector<ReadLine>& results);
+  // The text of one line from the model's output for it: `steps` rows of
+  // `classes` probabilities, each step `stepWidth` pixels of the line.
+  [[nodiscard]] ReadLine decode(const float* probabilities, std::size_t steps,
+                                std::size_t classes, float stepWidth,
+                                const cv::Mat& band, float boxHeight) const;
 
   OnnxModel& model_;
   const CharacterList& characters_;

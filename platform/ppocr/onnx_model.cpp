@@ -35,7 +35,8 @@ Ort::SessionOptions sessionOptions() {
   options.SetInterOpNumThreads(1);
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
   options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-  options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+  // The build saved the models with every graph optimization applied.
+  options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_DISABLE_ALL);
   // Tensors come from the environment's pool instead of an arena of each
   // session's own: the two models share the memory, in huge pages.
   options.AddConfigEntry("session.use_env_allocators", "1");

@@ -1,10 +1,10 @@
 // ppocr-optimize-model IN.onnx OUT.onnx
 //
-// Build step: lets ONNX Runtime apply its graph optimizations to a model
-// once and saves the result, so that the tools do not redo that work every
-// time they start. Only the optimizations that hold on any x86-64 machine
-// are saved (the extended level); the layout changes for this machine's
-// vector units are made when the model is loaded.
+// Build step: lets ONNX Runtime apply all its graph optimizations to a
+// model once and saves the result, so that the tools load a ready graph
+// instead of redoing that work every time they start. The saved graph is
+// laid out for the vector units of the machine it was made on, which is the
+// machine the build tree and its installation run on.
 
 #include <onnxruntime_cxx_api.h>
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "ppocr-optimize-model");
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(1);
-    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_EXTENDED);
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
     options.SetOptimizedModelFilePath(argv[2]);
     Ort::Session session(env, argv[1], options);
     return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/model_files.h"
 #include "platform/ppocr/recognizer.h"
 #include "tools/render/chat_render.h"
 
@@ -126,9 +127,9 @@ TEST_F(RecognizerTest, ReadsACropOfALargerPicture) {
 // that names the file in Chinese.
 TEST(RecognizerModelsTest, ReportsAMissingOrBrokenFileByName) {
   const std::filesystem::path models = ppocr::defaultModelDirectory();
-  const std::vector<std::string> files = {"ch_PP-OCRv4_det_infer.onnx",
-                                          "ch_PP-OCRv4_rec_infer.onnx",
-                                          "ppocr_keys_v1.txt"};
+  const std::vector<std::string> files = {ppocr::model_files::kDetection,
+                                          ppocr::model_files::kRecognition,
+                                          ppocr::model_files::kCharacters};
   struct Case {
     std::string file;
     bool broken;  // present but not a model; otherwise missing
