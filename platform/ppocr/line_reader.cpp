@@ -13,9 +13,10 @@ namespace ppocr {
 namespace {
 
 constexpr int kHeight = 48;
-// Never narrower than the model's training width ratio of 320:48; the rest
-// is padding.
-constexpr int kMinWidth = 320;
+// Short lines (names, times) are padded to this width. PaddleOCR pads to
+// its training width of 320, which triples the work on them for nothing
+// measurable: the benchmark reads the same with 96.
+constexpr int kMinWidth = 96;
 constexpr int kMaxWidth = 3200;
 // Lines read in one run of the model: at most this many, the widest at most
 // this factor wider than the narrowest. One at a time measured fastest on
