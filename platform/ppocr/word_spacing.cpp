@@ -17,6 +17,15 @@ constexpr int kInkContrast = 48;
 constexpr float kSpaceLikely = 0.02f;
 // Above this, a wide enough blank gap in the ink makes it a space too.
 constexpr float kSpacePossible = 0.001f;
+// Between a Chinese character and a Latin one, the glyphs' own margins make
+// the ink useless; only the model's probability counts.
+constexpr float kMixedSpaceLikely = 0.005f;
+
+// A CJK unified ideograph (U+4E00 to U+9FFF, lead bytes E4 to E9).
+bool isIdeograph(const std::string& text) {
+  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+  return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
+}
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
@@ -58,19 +67,18 @@ int longestGap(const std::vector<bool>& ink, float from, float to) {
 std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
                                const cv::Mat& band, float minGap) {
   std::string text;
-  if (band.empty()) {
-    for (const PlacedCharacter& character : characters) text += character.text;
-    return text;
-  }
-  const std::vector<bool> ink = inkColumns(band);
+  const std::vector<bool> ink = band.empty() ? std::vector<bool>() : inkColumns(band);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (i > 0) {
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];
-      if (isLatin(before.text) && isLatin(after.text) &&
-          (after.spaceBefore >= kSpaceLikely ||
-           (after.spaceBefore >= kSpacePossible &&
-            longestGap(ink, before.center, after.center) >= minGap))) {
+      const bool latinPair = isLatin(before.text) && isLatin(after.text);
+      const bool mixedPair = (isLatin(before.text) && isIdeograph(after.text)) ||
+                             (isIdeograph(before.text) && isLatin(after.text));
+      if ((latinPair && (after.spaceBefore >= kSpaceLikely ||
+                         (after.spaceBefore >= kSpacePossible &&
+                          longestGap(ink, before.center, after.center) >= minGap))) ||
+          (mixedPair && after.spaceBefore >= kMixedSpaceLikely)) {
         text += ' ';
       }
     }

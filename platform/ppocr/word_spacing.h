@@ -18,7 +18,8 @@ struct PlacedCharacter {
 
 // The characters joined into the line's text, with a space put back between
 // two Latin characters (letters, digits, ASCII punctuation) that stand a
-// word space apart on the line. The recognition model often runs English
+// word space apart on the line, and between a Chinese character and a Latin
+// one where the model all but read a space. The recognition model often runs English
 // words together although it gives the space a small probability there;
 // that probability, and the blank columns between the characters in `band`
 // (the line's rows, 8-bit BGRA, same columns as the centers), show where

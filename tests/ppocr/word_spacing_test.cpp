@@ -39,6 +39,8 @@ TEST(WordSpacingTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
       {"likely space without a gap", {{"a", 4, 0}, {"b", 18, 0}, {"c", 27, 0.05f}}, "ab c"},
       {"Chinese characters keep no spaces",
        {{"中", 4, 0}, {"文", 18, 0.5f}, {"c", 27, 0}}, "中文c"},
+      {"Chinese next to Latin by the model's word only",
+       {{"中", 4, 0}, {"a", 18, 0.01f}, {"文", 27, 0.001f}}, "中 a文"},
       {"a space the model read is not doubled",
        {{"a", 4, 0}, {" ", 11, 0.9f}, {"b", 18, 0.9f}}, "a b"},
   };
