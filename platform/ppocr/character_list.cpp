@@ -28,4 +28,13 @@ const std::string& CharacterList::text(std::size_t classIndex) const {
                                              : space_;
 }
 
+std::size_t CharacterList::classOf(std::string_view character) const {
+  for (std::size_t i = 0; i < characters_.size(); ++i) {
+    if (characters_[i] == character) {
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace ppocr

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ppocr {
@@ -20,6 +21,9 @@ class CharacterList {
 
   // The text of a class other than the blank.
   [[nodiscard]] const std::string& text(std::size_t classIndex) const;
+
+  // The class of a character, or 0 (the blank) when the list lacks it.
+  [[nodiscard]] std::size_t classOf(std::string_view character) const;
 
  private:
   std::vector<std::string> characters_;

@@ -34,6 +34,13 @@ constexpr float kWordGap = 0.2f;
 // The model marks a character at the output steps a little to the right of
 // the glyph's middle; characters are placed this many steps further left.
 constexpr float kShift = 0.5f;
+// A Chinese ellipsis "……" is two full-width glyphs of three low dots each;
+// the model often reads it as "." or ".." or not at all, though it gives the
+// dots a fair share of the steps under it. Rows of such steps at least
+// 1.5 font sizes long are read back as "……".
+constexpr float kDotShare = 0.15f;
+constexpr float kMinEllipsisRow = 1.5f;
+constexpr float kEmPerBoxHeight = 0.8f;  // font size / detected box height
 
 int scaledWidth(const cv::Mat& line) {
   const double width = std::ceil(double(kHeight) * line.cols / line.rows);
@@ -41,6 +48,15 @@ int scaledWidth(const cv::Mat& line) {
 }
 
 }  // namespace
+
+LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
+    : model_(model), characters_(characters), ellipsisClass_(characters.classOf("…")) {
+  for (const char* dot : {".", "·", "…"}) {
+    if (const std::size_t dotClass = characters.classOf(dot); dotClass != 0) {
+      dotClasses_.push_back(dotClass);
+    }
+  }
+}
 
 std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
                                        const std::vector<cv::Rect2f>& boxes) {
@@ -139,6 +155,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   // class is one character, and the blank (class 0) separates real repeats
   // and is dropped.
   std::vector<PlacedCharacter> characters;
+  std::vector<std::size_t> characterSteps;  // where each character's run starts
   double probabilitySum = 0;
   std::size_t previous = 0;
   std::size_t runStart = 0;
@@ -161,6 +178,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
         characters.push_back({characters_.text(previous),
                               (float(runStart + t) / 2.0f - kShift) * stepWidth,
                               spaceBefore});
+        characterSteps.push_back(runStart);
         spaceSince = 0;
       }
       spaceSince = std::max(spaceSince, spaceHere);
@@ -174,11 +192,65 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
     previous = best;
   }
   ReadLine result;
-  result.text =
-      restoreLonePronoun(joinWithWordSpaces(characters, band, boxHeight * kWordGap));
   result.confidence =
       characters.empty() ? 0.0f : float(probabilitySum / double(characters.size()));
+  restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight, characters,
+                  characterSteps);
+  result.text =
+      restoreLonePronoun(joinWithWordSpaces(characters, band, boxHeight * kWordGap));
   return result;
+}
+
+void LineReader::restoreEllipses(const float* probabilities, std::size_t steps,
+                                 std::size_t classes, float stepWidth, float boxHeight,
+                                 std::vector<PlacedCharacter>& characters,
+                                 std::vector<std::size_t>& characterSteps) const {
+  if (ellipsisClass_ == 0 || dotClasses_.empty()) {
+    return;
+  }
+  auto isDot = [&](std::size_t classIndex) {
+    return std::find(dotClasses_.begin(), dotClasses_.end(), classIndex) != dotClasses_.end();
+  };
+  // A step looks like part of a row of dots when the blank or a dot wins it
+  // and the dots together have a fair share of it.
+  auto dotty = [&](std::size_t t) {
+    const float* step = probabilities + t * classes;
+    const std::size_t best = std::size_t(std::max_element(step, step + classes) - step);
+    float dots = 0;
+    for (const std::size_t dot : dotClasses_) dots += step[dot];
+    return (best == 0 || isDot(best)) && dots >= kDotShare;
+  };
+  const float em = boxHeight * kEmPerBoxHeight;
+  std::size_t t = 0;
+  while (t < steps) {
+    if (!dotty(t)) {
+      ++t;
+      continue;
+    }
+    // The row runs on over single steps that fall short.
+    std::size_t end = t + 1;
+    while (end < steps && (dotty(end) || (end + 1 < steps && dotty(end + 1)))) {
+      ++end;
+    }
+    // The row of steps reaches a little into the glyphs on either side, so
+    // its length does not count the glyphs well; the Chinese ellipsis is
+    // written as a pair.
+    if (float(end - t) * stepWidth >= kMinEllipsisRow * em) {
+      // Whatever dots were read there give way to the ellipses.
+      std::size_t at = 0;
+      while (at < characters.size() && characterSteps[at] < t) ++at;
+      while (at < characters.size() && characterSteps[at] < end &&
+             isDot(characters_.classOf(characters[at].text))) {
+        characters.erase(characters.begin() + std::ptrdiff_t(at));
+        characterSteps.erase(characterSteps.begin() + std::ptrdiff_t(at));
+      }
+      const std::string& ellipsis = characters_.text(ellipsisClass_);
+      characters.insert(characters.begin() + std::ptrdiff_t(at),
+                        {ellipsis + ellipsis, float(t + end) / 2.0f * stepWidth, 0});
+      characterSteps.insert(characterSteps.begin() + std::ptrdiff_t(at), t);
+    }
+    t = end;
+  }
 }
 
 }  // namespace ppocr

@@ -7,6 +7,7 @@
 
 #include "platform/ppocr/character_list.h"
 #include "platform/ppocr/onnx_model.h"
+#include "platform/ppocr/word_spacing.h"
 
 namespace ppocr {
 
@@ -21,8 +22,7 @@ struct ReadLine {
 // turns them into text.
 class LineReader {
  public:
-  LineReader(OnnxModel& model, const CharacterList& characters)
-      : model_(model), characters_(characters) {}
+  LineReader(OnnxModel& model, const CharacterList& characters);
 
   // The text of each box of `bgra` (8-bit 4-channel), in the order given.
   [[nodiscard]] std::vector<ReadLine> read(const cv::Mat& bgra,
@@ -46,9 +46,16 @@ class LineReader {
   [[nodiscard]] ReadLine decode(const float* probabilities, std::size_t steps,
                                 std::size_t classes, float stepWidth,
                                 const cv::Mat& band, float boxHeight) const;
+  // Puts back ellipses that the model read as fewer dots or none.
+  void restoreEllipses(const float* probabilities, std::size_t steps,
+                       std::size_t classes, float stepWidth, float boxHeight,
+                       std::vector<PlacedCharacter>& characters,
+                       std::vector<std::size_t>& characterSteps) const;
 
   OnnxModel& model_;
   const CharacterList& characters_;
+  std::vector<std::size_t> dotClasses_;  // ".", "·" and "…"
+  std::size_t ellipsisClass_ = 0;
   std::vector<float> input_;  // kept between calls to spare reallocation
   cv::Mat scaled_;
 };
