@@ -4,32 +4,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <exception>
-#include <string_view>
 
 #include "platform/desktop.h"
+#include "platform/standard_stream.h"
 #include "roster/roster.h"
-
-namespace {
-
-// Writes all of `bytes` to standard output as one write where the system
-// allows, going on after a partial write or an interruption. A failed write
-// is not reported: there is nowhere left to report it to.
-void writeStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-}  // namespace
 
 int main() {
   roster::Output output;
@@ -42,6 +21,6 @@ int main() {
     // the exit status stays 0 as on every other path.
     return 0;
   }
-  writeStandardOutput(output.standardOutput);
+  platform::writeAll(STDOUT_FILENO, output.standardOutput);
   return output.exitStatus;
 }
