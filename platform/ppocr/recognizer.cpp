@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <future>
+
 #include "platform/platform_error.h"
 #include "platform/ppocr/character_list.h"
 #include "platform/ppocr/line_reader.h"
@@ -26,10 +28,10 @@ cv::Mat pixelsOf(const platform::Image& image) {
 }  // namespace
 
 struct Recognizer::Models {
-  explicit Models(const std::filesystem::path& directory)
-      : detection(directory / model_files::kDetection),
-        recognition(directory / model_files::kRecognition),
-        characters(directory / model_files::kCharacters) {}
+  Models(OnnxModel detectionModel, OnnxModel recognitionModel, CharacterList characterList)
+      : detection(std::move(detectionModel)),
+        recognition(std::move(recognitionModel)),
+        characters(std::move(characterList)) {}
 
   OnnxModel detection;
   OnnxModel recognition;
@@ -38,8 +40,21 @@ struct Recognizer::Models {
   LineReader reader{recognition, characters};
 };
 
+// The two models load at the same time on two cores; loading is most of a
+// short run's time. A failure of the detection model is reported first.
+std::unique_ptr<Recognizer::Models> Recognizer::load(const std::filesystem::path& directory) {
+  std::future<OnnxModel> recognition =
+      std::async(std::launch::async, [file = directory / model_files::kRecognition] {
+        return OnnxModel(file);
+      });
+  OnnxModel detection(directory / model_files::kDetection);
+  CharacterList characters(directory / model_files::kCharacters);
+  return std::make_unique<Models>(std::move(detection), recognition.get(),
+                                  std::move(characters));
+}
+
 Recognizer::Recognizer(const std::filesystem::path& modelDirectory)
-    : models_(std::make_unique<Models>(modelDirectory)) {}
+    : models_(load(modelDirectory)) {}
 
 Recognizer::~Recognizer() = default;
 
