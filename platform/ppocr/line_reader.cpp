@@ -24,8 +24,9 @@ constexpr int kMaxWidth = 3200;
 // fewer runs save.
 constexpr std::size_t kBatchSize = 1;
 constexpr double kBatchSpread = 1.25;
-// The detector's boxes hug the glyphs; the model reads best with a little
-// room above and below them, as in its training crops.
+// The detector's boxes hug the glyphs; the model reads better with a little
+// room above and below them (measured: 0.15 of the box height on each side
+// kept more word spaces than none, more than that takes in the next line).
 constexpr float kMargin = 0.15f;
 // Blank gaps between letters this share of the box height wide can be word
 // spaces (a space of a 14-pixel font leaves about four blank columns in an

@@ -21,10 +21,11 @@ constexpr float kSameLineShare = 0.6f;
 constexpr float kMaxPieceGap = 1.0f;
 
 // The network halves the image five times, so its sides must be multiples
-// of 32. Larger images are scaled down to keep time and memory bounded.
+// of 32. Screenshots are read at their own size (at three quarters, small
+// chat text lost characters and word spaces); only very large images are
+// scaled down, to keep time and memory bounded.
 constexpr int kStride = 32;
 constexpr int kMaxSide = 2560;
-constexpr double kScale = 1.0;
 
 // ImageNet normalization, applied to the channels in memory order (blue,
 // green, red), as the model was trained with OpenCV's BGR images.
@@ -92,7 +93,7 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
     return {};
   }
   const double scale =
-      std::min(kScale, double(kMaxSide) / std::max(bgra.cols, bgra.rows));
+      std::min(1.0, double(kMaxSide) / std::max(bgra.cols, bgra.rows));
   cv::Mat scaled = bgra;
   if (scale < 1.0) {
     cv::resize(bgra, scaled, cv::Size(), scale, scale, cv::INTER_AREA);

@@ -74,8 +74,9 @@ std::vector<TextLine> drawChat(cairo_t* cr, Area area,
 std::vector<TextLine> drawTitleStrip(cairo_t* cr, Area area,
                                      const std::string& title);
 
-// The conversation list of a messenger's main window: one row per name, the
-// selected row highlighted. Returns the drawn lines (names and previews).
+// The conversation list of a messenger's main window: one row per name (a
+// name too long for the row ends in "…", its line keeps the full name), the
+// selected row highlighted. Returns the drawn names.
 std::vector<TextLine> drawConversationList(cairo_t* cr, Area area,
                                            const std::vector<std::string>& names,
                                            std::size_t selected);
