@@ -197,6 +197,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
       characters.empty() ? 0.0f : float(probabilitySum / double(characters.size()));
   restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight, characters,
                   characterSteps);
+  settleYenSigns(characters, band, boxHeight * kEmPerBoxHeight);
   result.text =
       restoreLonePronoun(joinWithWordSpaces(characters, band, boxHeight * kWordGap));
   return result;

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ppocr/ink_columns.h"
+
 namespace ppocr {
 namespace {
 
-// Darkest and lightest grey of a column differ at least this much where
-// the column holds part of a glyph; plain background stays within a few
-// levels.
-constexpr int kInkContrast = 48;
 // The model's own space probability between two letters tells word spaces
 // well even when it stays far below the letters' probabilities: above this
 // it is a space, whatever the ink says.
@@ -20,6 +18,9 @@ constexpr float kSpacePossible = 0.001f;
 // Between a Chinese character and a Latin one, the glyphs' own margins make
 // the ink useless; only the model's probability counts.
 constexpr float kMixedSpaceLikely = 0.005f;
+// The half-width yen sign's ink is under half a font size wide (like a
+// digit's), the full-width one's nearly two thirds.
+constexpr float kHalfWidthYen = 0.53f;
 
 // A CJK unified ideograph (U+4E00 to U+9FFF, lead bytes E4 to E9).
 bool isIdeograph(const std::string& text) {
@@ -29,24 +30,6 @@ bool isIdeograph(const std::string& text) {
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
-}
-
-std::vector<bool> inkColumns(const cv::Mat& band) {
-  std::vector<int> darkest(band.cols, 255 * 3);
-  std::vector<int> lightest(band.cols, 0);
-  for (int y = 0; y < band.rows; ++y) {
-    const std::uint8_t* pixel = band.ptr<std::uint8_t>(y);
-    for (int x = 0; x < band.cols; ++x, pixel += 4) {
-      const int grey = pixel[0] + pixel[1] + pixel[2];
-      darkest[x] = std::min(darkest[x], grey);
-      lightest[x] = std::max(lightest[x], grey);
-    }
-  }
-  std::vector<bool> ink(band.cols);
-  for (int x = 0; x < band.cols; ++x) {
-    ink[x] = lightest[x] - darkest[x] >= 3 * kInkContrast;
-  }
-  return ink;
 }
 
 // The longest run of columns without ink strictly between two x positions.
@@ -85,6 +68,45 @@ std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
     text += characters[i].text;
   }
   return text;
+}
+
+void settleYenSigns(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
+                    float fontSize) {
+  static const std::string kHalfWidth = "¥";
+  static const std::string kFullWidth = "￥";
+  if (band.empty()) {
+    return;
+  }
+  std::vector<bool> ink;
+  for (PlacedCharacter& character : characters) {
+    if (character.text != kHalfWidth && character.text != kFullWidth) {
+      continue;
+    }
+    if (ink.empty()) {
+      ink = inkColumns(band);
+    }
+    // The run of ink columns nearest to where the model saw the sign.
+    const int center = std::clamp(int(std::lround(character.center)), 0, band.cols - 1);
+    const int reach = int(std::ceil(fontSize * 0.3f));
+    int at = -1;
+    for (int offset = 0; offset <= reach && at < 0; ++offset) {
+      for (const int x : {center - offset, center + offset}) {
+        if (x >= 0 && x < band.cols && ink[x]) {
+          at = x;
+          break;
+        }
+      }
+    }
+    if (at < 0) {
+      continue;
+    }
+    int left = at;
+    int right = at;
+    while (left > 0 && ink[left - 1]) --left;
+    while (right + 1 < band.cols && ink[right + 1]) ++right;
+    character.text = float(right - left + 1) < kHalfWidthYen * fontSize ? kHalfWidth
+                                                                          : kFullWidth;
+  }
 }
 
 std::string restoreLonePronoun(std::string text) {
