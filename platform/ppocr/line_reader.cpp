@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/word_spacing.h"
@@ -24,6 +26,8 @@ constexpr int kMaxWidth = 3200;
 // fewer runs save.
 constexpr std::size_t kBatchSize = 1;
 constexpr double kBatchSpread = 1.25;
+// Lines are read on up to this many threads at once.
+constexpr std::size_t kMaxWorkers = 4;
 // The detector's boxes hug the glyphs; the model reads better with a little
 // room above and below them (measured: 0.15 of the box height on each side
 // kept more word spaces than none, more than that takes in the next line).
@@ -88,18 +92,33 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   std::sort(lines.begin(), lines.end(), [](const LineImage& a, const LineImage& b) {
     return a.scaledWidth < b.scaledWidth;
   });
-  std::vector<ReadLine> results(boxes.size());
-  std::vector<LineImage> batch;
+  std::vector<std::vector<LineImage>> batches;
   for (const LineImage& line : lines) {
-    if (!batch.empty() && (batch.size() == kBatchSize ||
-                           line.scaledWidth > batch.front().scaledWidth * kBatchSpread)) {
-      readBatch(batch, results);
-      batch.clear();
+    if (batches.empty() || batches.back().size() == kBatchSize ||
+        line.scaledWidth > batches.back().front().scaledWidth * kBatchSpread) {
+      batches.emplace_back();
     }
-    batch.push_back(line);
+    batches.back().push_back(line);
   }
-  if (!batch.empty()) {
-    readBatch(batch, results);
+  // The batches are shared out over the cores, every worker taking every
+  // n-th; as they are sorted by width, each gets about as much work. Each
+  // writes the results of its own lines only.
+  std::vector<ReadLine> results(boxes.size());
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
+                             kMaxWorkers, std::max<std::size_t>(1, batches.size())});
+  auto readShare = [&](std::size_t worker) {
+    for (std::size_t i = worker; i < batches.size(); i += workers) {
+      readBatch(batches[i], results);
+    }
+  };
+  std::vector<std::future<void>> others;
+  for (std::size_t worker = 1; worker < workers; ++worker) {
+    others.push_back(std::async(std::launch::async, readShare, worker));
+  }
+  readShare(0);
+  for (std::future<void>& other : others) {
+    other.get();
   }
   return results;
 }
@@ -112,15 +131,16 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
   }
   const std::size_t plane = std::size_t(kHeight) * width;
   // Padding holds 0, the normalized value of a mid grey.
-  input_.assign(batch.size() * 3 * plane, 0.0f);
+  std::vector<float> input(batch.size() * 3 * plane, 0.0f);
+  cv::Mat scaled;
   for (std::size_t n = 0; n < batch.size(); ++n) {
-    cv::resize(batch[n].line, scaled_, cv::Size(batch[n].scaledWidth, kHeight), 0, 0,
+    cv::resize(batch[n].line, scaled, cv::Size(batch[n].scaledWidth, kHeight), 0, 0,
                cv::INTER_LINEAR);
-    float* image = input_.data() + n * 3 * plane;
-    for (int y = 0; y < scaled_.rows; ++y) {
-      const std::uint8_t* pixel = scaled_.ptr<std::uint8_t>(y);
+    float* image = input.data() + n * 3 * plane;
+    for (int y = 0; y < scaled.rows; ++y) {
+      const std::uint8_t* pixel = scaled.ptr<std::uint8_t>(y);
       float* out = image + std::size_t(y) * width;
-      for (int x = 0; x < scaled_.cols; ++x, pixel += 4) {
+      for (int x = 0; x < scaled.cols; ++x, pixel += 4) {
         for (std::size_t c = 0; c < 3; ++c) {
           out[c * plane + x] = pixel[c] / 127.5f - 1.0f;
         }
@@ -129,7 +149,7 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
   }
   const std::array<std::int64_t, 4> shape = {std::int64_t(batch.size()), 3, kHeight,
                                              width};
-  Ort::Value output = model_.run(input_, shape);
+  Ort::Value output = model_.run(input, shape);
   const auto outputShape = output.GetTensorTypeAndShapeInfo().GetShape();
   if (outputShape.size() != 3 || outputShape[1] < 1 ||
       std::size_t(outputShape[0]) != batch.size() ||

@@ -56,8 +56,6 @@ class LineReader {
   const CharacterList& characters_;
   std::vector<std::size_t> dotClasses_;  // ".", "·" and "…"
   std::size_t ellipsisClass_ = 0;
-  std::vector<float> input_;  // kept between calls to spare reallocation
-  cv::Mat scaled_;
 };
 
 }  // namespace ppocr

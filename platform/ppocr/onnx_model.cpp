@@ -1,7 +1,5 @@
 #include "platform/ppocr/onnx_model.h"
 
-#include <algorithm>
-#include <thread>
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/huge_page_pool.h"
@@ -25,13 +23,11 @@ Ort::Env& environment() {
   return runtime.env;
 }
 
-Ort::SessionOptions sessionOptions() {
+Ort::SessionOptions sessionOptions(int threads) {
   Ort::SessionOptions options;
-  // The tools run one recognition at a time; operators run one after the
-  // other, each spread over the machine's cores (at most four: beyond that
-  // these small models gain little and the threads cost start-up time).
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  options.SetIntraOpNumThreads(static_cast<int>(std::min(cores, 4u)));
+  // Operators run one after the other, each spread over `threads` threads;
+  // waiting threads sleep rather than spin, as the machine is shared.
+  options.SetIntraOpNumThreads(threads);
   options.SetInterOpNumThreads(1);
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
   options.AddConfigEntry("session.intra_op.allow_spinning", "0");
@@ -43,13 +39,13 @@ Ort::SessionOptions sessionOptions() {
   return options;
 }
 
-Ort::Session openSession(const std::filesystem::path& file) {
+Ort::Session openSession(const std::filesystem::path& file, int threads) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     throw platform::PlatformError("找不到文字识别模型文件：" + file.string());
   }
   try {
-    return Ort::Session(environment(), file.c_str(), sessionOptions());
+    return Ort::Session(environment(), file.c_str(), sessionOptions(threads));
   } catch (const Ort::Exception& e) {
     throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
                                   "：" + e.what());
@@ -60,8 +56,8 @@ std::string nodeName(Ort::AllocatedStringPtr name) { return name.get(); }
 
 }  // namespace
 
-OnnxModel::OnnxModel(const std::filesystem::path& file)
-    : session_(openSession(file)) {
+OnnxModel::OnnxModel(const std::filesystem::path& file, int threads)
+    : session_(openSession(file, threads)) {
   Ort::AllocatorWithDefaultOptions allocator;
   if (session_.GetInputCount() != 1 || session_.GetOutputCount() < 1) {
     throw platform::PlatformError("文字识别模型的输入输出不对：" +

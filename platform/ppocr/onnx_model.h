@@ -13,12 +13,14 @@ namespace ppocr {
 // float input and one float output.
 class OnnxModel {
  public:
-  // Throws platform::PlatformError naming the file when it is missing or
-  // ONNX Runtime cannot load it.
-  explicit OnnxModel(const std::filesystem::path& file);
+  // Loads the model to run each operator on up to `threads` threads. Throws
+  // platform::PlatformError naming the file when it is missing or ONNX
+  // Runtime cannot load it.
+  OnnxModel(const std::filesystem::path& file, int threads);
 
   // Runs the model on `input` (a tensor of the given shape, borrowed, not
-  // copied) and returns its output tensor. Throws platform::PlatformError.
+  // copied) and returns its output tensor; several threads may run it at
+  // once. Throws platform::PlatformError.
   [[nodiscard]] Ort::Value run(std::span<float> input,
                                std::span<const std::int64_t> shape);
 

@@ -2,7 +2,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <future>
+#include <thread>
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/character_list.h"
@@ -42,12 +44,17 @@ struct Recognizer::Models {
 
 // The two models load at the same time on two cores; loading is most of a
 // short run's time. A failure of the detection model is reported first.
+//
+// Detection is one large run, spread over the cores. Recognition is many
+// small runs, one per line, which the line reader spreads over the cores
+// itself; each of them runs on one thread.
 std::unique_ptr<Recognizer::Models> Recognizer::load(const std::filesystem::path& directory) {
   std::future<OnnxModel> recognition =
       std::async(std::launch::async, [file = directory / model_files::kRecognition] {
-        return OnnxModel(file);
+        return OnnxModel(file, 1);
       });
-  OnnxModel detection(directory / model_files::kDetection);
+  OnnxModel detection(directory / model_files::kDetection,
+                      int(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u)));
   CharacterList characters(directory / model_files::kCharacters);
   return std::make_unique<Models>(std::move(detection), recognition.get(),
                                   std::move(characters));
