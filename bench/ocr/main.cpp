@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -55,8 +55,10 @@ struct ReadBox {
 };
 
 double overlapRatio(const platform::Rect& a, const platform::Rect& b) {
-  const double width = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
-  const double height = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+  const double width =
+      std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+  const double height =
+      std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
   if (width <= 0 || height <= 0) {
     return 0;
   }
@@ -64,8 +66,9 @@ double overlapRatio(const platform::Rect& a, const platform::Rect& b) {
   return both / (a.width * a.height + b.width * b.height - both);
 }
 
-std::vector<ReadBox> pixelBoxes(const std::vector<platform::Observation>& observations,
-                                double width, double height) {
+std::vector<ReadBox> pixelBoxes(
+    const std::vector<platform::Observation>& observations, double width,
+    double height) {
   std::vector<ReadBox> boxes;
   for (const auto& observation : observations) {
     const auto& box = observation.boundingBox;
@@ -110,8 +113,8 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
       ++tally.exact;
     } else if (listErrors) {
       std::cout << "  " << sample.name << "\n    true: " << truth.text
-                << "\n    read: " << (best < read.size() ? readText : "(not found)")
-                << "\n";
+                << "\n    read: "
+                << (best < read.size() ? readText : "(not found)") << "\n";
     }
   }
   for (std::size_t i = 0; i < read.size(); ++i) {
@@ -119,7 +122,8 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
       ++tally.spuriousLines;
       tally.errors += withoutSpaces(codePoints(read[i].text)).size();
       if (listErrors) {
-        std::cout << "  " << sample.name << "\n    extra: " << read[i].text << "\n";
+        std::cout << "  " << sample.name << "\n    extra: " << read[i].text
+                  << "\n";
       }
     }
   }
@@ -133,8 +137,9 @@ std::vector<Sample> corpus() {
                                           render::makeConversation(seed))});
   }
   for (int seed = 1; seed <= kTitleStrips; ++seed) {
-    samples.push_back({"title " + std::to_string(seed),
-                       render::renderTitleStrip(kTitleWidth, render::makeGroupName(seed))});
+    samples.push_back(
+        {"title " + std::to_string(seed),
+         render::renderTitleStrip(kTitleWidth, render::makeGroupName(seed))});
   }
   return samples;
 }
@@ -148,33 +153,37 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
   // peak memory counts the parent's pages it was forked from, so the parent
   // must still be small. The image is drawn by a child process for the same
   // reason.
-  const auto png = std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
+  const auto png =
+      std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
   inChildProcess([&] {
-    render::writePng(render::renderChat(kChatWidth, kChatHeight,
-                                        render::makeConversation(1))
-                         .image,
-                     png);
+    render::writePng(
+        render::renderChat(kChatWidth, kChatHeight, render::makeConversation(1))
+            .image,
+        png);
   });
   std::vector<ProcessCost> runs;
   for (int i = 0; i < kProcessRuns; ++i) {
     runs.push_back(measureProcess({paneOcr.string(), png.string()}));
   }
   std::filesystem::remove(png);
-  std::sort(runs.begin(), runs.end(),
-            [](const auto& a, const auto& b) { return a.wallSeconds < b.wallSeconds; });
+  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+    return a.wallSeconds < b.wallSeconds;
+  });
   const ProcessCost& median = runs[runs.size() / 2];
 
   const std::vector<Sample> samples = corpus();
 
   const auto loadStart = std::chrono::steady_clock::now();
   ppocr::Recognizer recognizer(ppocr::defaultModelDirectory());
-  const double loadSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+  const double loadSeconds = std::chrono::duration<double>(
+                                 std::chrono::steady_clock::now() - loadStart)
+                                 .count();
   // The first recognition also pays for ONNX Runtime's lazy set-up.
   const auto firstStart = std::chrono::steady_clock::now();
   (void)recognizer.recognize(samples.front().rendering.image);
-  const double firstSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - firstStart).count();
+  const double firstSeconds = std::chrono::duration<double>(
+                                  std::chrono::steady_clock::now() - firstStart)
+                                  .count();
 
   Tally chats;
   Tally titles;
@@ -185,7 +194,8 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
     const auto start = std::chrono::steady_clock::now();
     const auto observations = recognizer.recognize(sample.rendering.image);
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
     const bool isTitle = sample.name.starts_with("title");
     if (!isTitle) {
       chatSeconds += seconds;
@@ -208,27 +218,35 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
   all.spaces.kept += titles.spaces.kept;
   all.spaces.added += titles.spaces.added;
 
-  std::printf("corpus: %d chat images %dx%d, %d title strips %dx60, %zu lines, %zu characters\n",
-              kChatImages, kChatWidth, kChatHeight, kTitleStrips, kTitleWidth,
-              all.truthLines, all.truthCharacters);
-  std::printf("character error rate:   %.2f %% (chat %.2f %%, titles %.2f %%)\n",
-              percent(all.errors, all.truthCharacters),
-              percent(chats.errors, chats.truthCharacters),
-              percent(titles.errors, titles.truthCharacters));
+  std::printf(
+      "corpus: %d chat images %dx%d, %d title strips %dx60, %zu lines, %zu "
+      "characters\n",
+      kChatImages, kChatWidth, kChatHeight, kTitleStrips, kTitleWidth,
+      all.truthLines, all.truthCharacters);
+  std::printf(
+      "character error rate:   %.2f %% (chat %.2f %%, titles %.2f %%)\n",
+      percent(all.errors, all.truthCharacters),
+      percent(chats.errors, chats.truthCharacters),
+      percent(titles.errors, titles.truthCharacters));
   std::printf("lines found:            %.1f %% (%zu of %zu; %zu extra)\n",
               percent(all.found, all.truthLines), all.found, all.truthLines,
               all.spuriousLines);
-  std::printf("lines exact:            %.1f %%\n", percent(all.exact, all.truthLines));
-  std::printf("Latin word spaces kept: %.1f %% (%zu of %zu; %zu put where there is none)\n",
-              percent(all.spaces.kept, all.spaces.total), all.spaces.kept,
-              all.spaces.total, all.spaces.added);
-  std::printf("models loaded in:       %.3f s, first recognition %.3f s\n", loadSeconds,
-              firstSeconds);
+  std::printf("lines exact:            %.1f %%\n",
+              percent(all.exact, all.truthLines));
+  std::printf(
+      "Latin word spaces kept: %.1f %% (%zu of %zu; %zu put where there is "
+      "none)\n",
+      percent(all.spaces.kept, all.spaces.total), all.spaces.kept,
+      all.spaces.total, all.spaces.added);
+  std::printf("models loaded in:       %.3f s, first recognition %.3f s\n",
+              loadSeconds, firstSeconds);
   std::printf("warm time per image:    %.3f s wall, %.3f s CPU (chat images)\n",
               chatSeconds / kChatImages, chatCpuSeconds / kChatImages);
-  std::printf("whole pane-ocr process: %.3f s wall, %.3f s CPU, %.0f MB peak (median of %d%s)\n",
-              median.wallSeconds, median.cpuSeconds, median.peakResidentKb / 1024.0,
-              kProcessRuns, median.exitStatus == 0 ? "" : ", FAILED");
+  std::printf(
+      "whole pane-ocr process: %.3f s wall, %.3f s CPU, %.0f MB peak (median "
+      "of %d%s)\n",
+      median.wallSeconds, median.cpuSeconds, median.peakResidentKb / 1024.0,
+      kProcessRuns, median.exitStatus == 0 ? "" : ", FAILED");
   return median.exitStatus == 0 ? 0 : 1;
 }
 

@@ -14,8 +14,8 @@ bool isLatinWordCharacter(char32_t c) {
 // The full table of edit distances between prefixes, for the backtrace.
 std::vector<std::vector<std::size_t>> distanceTable(const std::u32string& a,
                                                     const std::u32string& b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1,
-                                          std::vector<std::size_t>(b.size() + 1));
+  std::vector<std::vector<std::size_t>> d(
+      a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -33,7 +33,10 @@ std::u32string codePoints(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                                             : 4;
     if (lead < 0x80 || lead < 0xC0 || i + length > text.size()) {
       out.push_back(lead);
       ++i;
@@ -51,21 +54,24 @@ std::u32string codePoints(std::string_view text) {
 
 std::u32string withoutSpaces(const std::u32string& text) {
   std::u32string out;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char32_t c) {
-    return c != U' ' && c != U'\t' && c != U'\n' && c != U'\r';
-  });
+  std::copy_if(text.begin(), text.end(), std::back_inserter(out),
+               [](char32_t c) {
+                 return c != U' ' && c != U'\t' && c != U'\n' && c != U'\r';
+               });
   return out;
 }
 
-std::size_t editDistance(const std::u32string& truth, const std::u32string& read) {
+std::size_t editDistance(const std::u32string& truth,
+                         const std::u32string& read) {
   std::vector<std::size_t> previous(read.size() + 1);
   std::vector<std::size_t> current(read.size() + 1);
   for (std::size_t j = 0; j <= read.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= truth.size(); ++i) {
     current[0] = i;
     for (std::size_t j = 1; j <= read.size(); ++j) {
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
-                             previous[j - 1] + (truth[i - 1] == read[j - 1] ? 0 : 1)});
+      current[j] =
+          std::min({previous[j] + 1, current[j - 1] + 1,
+                    previous[j - 1] + (truth[i - 1] == read[j - 1] ? 0 : 1)});
     }
     std::swap(previous, current);
   }

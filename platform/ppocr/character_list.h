@@ -17,7 +17,9 @@ class CharacterList {
   explicit CharacterList(const std::filesystem::path& file);
 
   // The number of output classes the model must have.
-  [[nodiscard]] std::size_t classCount() const { return characters_.size() + 2; }
+  [[nodiscard]] std::size_t classCount() const {
+    return characters_.size() + 2;
+  }
 
   // The text of a class other than the blank.
   [[nodiscard]] const std::string& text(std::size_t classIndex) const;

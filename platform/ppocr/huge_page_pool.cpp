@@ -29,14 +29,17 @@ HugePagePool& self(OrtAllocator* allocator) {
 
 HugePagePool::HugePagePool()
     : OrtAllocator{},
-      memoryInfoOwner_(Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeDefault)),
+      memoryInfoOwner_(
+          Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeDefault)),
       memoryInfo_(memoryInfoOwner_) {
   version = ORT_API_VERSION;
   Alloc = [](OrtAllocator* allocator, std::size_t size) {
     return self(allocator).allocate(size);
   };
   Reserve = Alloc;
-  Free = [](OrtAllocator* allocator, void* block) { self(allocator).release(block); };
+  Free = [](OrtAllocator* allocator, void* block) {
+    self(allocator).release(block);
+  };
   Info = [](const OrtAllocator* allocator) {
     return static_cast<const HugePagePool*>(allocator)->memoryInfo_;
   };
@@ -51,7 +54,8 @@ HugePagePool::~HugePagePool() {
 void HugePagePool::addRegion(std::size_t size) {
   // One huge page more than needed, so that the region can start on a huge
   // page boundary; the system backs only aligned 2 MiB spans with them.
-  const std::size_t mapped = roundUp(std::max(size, kRegionSize), kHugePage) + kHugePage;
+  const std::size_t mapped =
+      roundUp(std::max(size, kRegionSize), kHugePage) + kHugePage;
   void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (start == MAP_FAILED) {
@@ -59,7 +63,8 @@ void HugePagePool::addRegion(std::size_t size) {
   }
   regions_.push_back({start, mapped});
   const auto address = reinterpret_cast<std::uintptr_t>(start);
-  next_ = static_cast<std::byte*>(start) + (roundUp(address, kHugePage) - address);
+  next_ =
+      static_cast<std::byte*>(start) + (roundUp(address, kHugePage) - address);
   end_ = static_cast<std::byte*>(start) + mapped;
   // Only a hint: without huge pages the region works with small ones.
   madvise(next_, std::size_t(end_ - next_), MADV_HUGEPAGE);

@@ -1,11 +1,10 @@
 #include "platform/ppocr/line_reader.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <future>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 #include "platform/platform_error.h"
@@ -55,7 +54,9 @@ int scaledWidth(const cv::Mat& line) {
 }  // namespace
 
 LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
-    : model_(model), characters_(characters), ellipsisClass_(characters.classOf("…")) {
+    : model_(model),
+      characters_(characters),
+      ellipsisClass_(characters.classOf("…")) {
   for (const char* dot : {".", "·", "…"}) {
     if (const std::size_t dotClass = characters.classOf(dot); dotClass != 0) {
       dotClasses_.push_back(dotClass);
@@ -73,8 +74,9 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
     const int right = int(std::ceil(box.x + box.width));
     const float margin = box.height * kMargin;
     const cv::Rect line =
-        cv::Rect(cv::Point(left, int(std::floor(box.y - margin))),
-                 cv::Point(right, int(std::ceil(box.y + box.height + margin)))) &
+        cv::Rect(
+            cv::Point(left, int(std::floor(box.y - margin))),
+            cv::Point(right, int(std::ceil(box.y + box.height + margin)))) &
         imageRect;
     // The box's own rows, where word gaps are looked for: the margin could
     // hold glyphs of the neighbouring lines.
@@ -89,9 +91,10 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   }
   // Lines of about the same width go through the model together: larger
   // runs use the cores better, and little is spent on padding.
-  std::sort(lines.begin(), lines.end(), [](const LineImage& a, const LineImage& b) {
-    return a.scaledWidth < b.scaledWidth;
-  });
+  std::sort(lines.begin(), lines.end(),
+            [](const LineImage& a, const LineImage& b) {
+              return a.scaledWidth < b.scaledWidth;
+            });
   std::vector<std::vector<LineImage>> batches;
   for (const LineImage& line : lines) {
     if (batches.empty() || batches.back().size() == kBatchSize ||
@@ -104,9 +107,9 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   // n-th; as they are sorted by width, each gets about as much work. Each
   // writes the results of its own lines only.
   std::vector<ReadLine> results(boxes.size());
-  const std::size_t workers =
-      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                             kMaxWorkers, std::max<std::size_t>(1, batches.size())});
+  const std::size_t workers = std::min<std::size_t>(
+      {std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers,
+       std::max<std::size_t>(1, batches.size())});
   auto readShare = [&](std::size_t worker) {
     for (std::size_t i = worker; i < batches.size(); i += workers) {
       readBatch(batches[i], results);
@@ -134,8 +137,8 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
   std::vector<float> input(batch.size() * 3 * plane, 0.0f);
   cv::Mat scaled;
   for (std::size_t n = 0; n < batch.size(); ++n) {
-    cv::resize(batch[n].line, scaled, cv::Size(batch[n].scaledWidth, kHeight), 0, 0,
-               cv::INTER_LINEAR);
+    cv::resize(batch[n].line, scaled, cv::Size(batch[n].scaledWidth, kHeight),
+               0, 0, cv::INTER_LINEAR);
     float* image = input.data() + n * 3 * plane;
     for (int y = 0; y < scaled.rows; ++y) {
       const std::uint8_t* pixel = scaled.ptr<std::uint8_t>(y);
@@ -147,8 +150,8 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
       }
     }
   }
-  const std::array<std::int64_t, 4> shape = {std::int64_t(batch.size()), 3, kHeight,
-                                             width};
+  const std::array<std::int64_t, 4> shape = {std::int64_t(batch.size()), 3,
+                                             kHeight, width};
   Ort::Value output = model_.run(input, shape);
   const auto outputShape = output.GetTensorTypeAndShapeInfo().GetShape();
   if (outputShape.size() != 3 || outputShape[1] < 1 ||
@@ -161,11 +164,11 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
   for (std::size_t n = 0; n < batch.size(); ++n) {
     const LineImage& line = batch[n];
     // Width of one output step in pixels of the line's own image.
-    const float stepWidth = float(width) / float(steps) * float(line.line.cols) /
-                            float(line.scaledWidth);
-    results[line.index] = decode(output.GetTensorData<float>() + n * steps * classes,
-                                 steps, classes, stepWidth, line.band,
-                                 line.boxHeight);
+    const float stepWidth = float(width) / float(steps) *
+                            float(line.line.cols) / float(line.scaledWidth);
+    results[line.index] =
+        decode(output.GetTensorData<float>() + n * steps * classes, steps,
+               classes, stepWidth, line.band, line.boxHeight);
   }
 }
 
@@ -213,31 +216,34 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
     previous = best;
   }
   ReadLine result;
-  result.confidence =
-      characters.empty() ? 0.0f : float(probabilitySum / double(characters.size()));
-  restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight, characters,
-                  characterSteps);
+  result.confidence = characters.empty()
+                          ? 0.0f
+                          : float(probabilitySum / double(characters.size()));
+  restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight,
+                  characters, characterSteps);
   settleYenSigns(characters, band, boxHeight * kEmPerBoxHeight);
-  result.text =
-      restoreLonePronoun(joinWithWordSpaces(characters, band, boxHeight * kWordGap));
+  result.text = restoreLonePronoun(
+      joinWithWordSpaces(characters, band, boxHeight * kWordGap));
   return result;
 }
 
-void LineReader::restoreEllipses(const float* probabilities, std::size_t steps,
-                                 std::size_t classes, float stepWidth, float boxHeight,
-                                 std::vector<PlacedCharacter>& characters,
-                                 std::vector<std::size_t>& characterSteps) const {
+void LineReader::restoreEllipses(
+    const float* probabilities, std::size_t steps, std::size_t classes,
+    float stepWidth, float boxHeight, std::vector<PlacedCharacter>& characters,
+    std::vector<std::size_t>& characterSteps) const {
   if (ellipsisClass_ == 0 || dotClasses_.empty()) {
     return;
   }
   auto isDot = [&](std::size_t classIndex) {
-    return std::find(dotClasses_.begin(), dotClasses_.end(), classIndex) != dotClasses_.end();
+    return std::find(dotClasses_.begin(), dotClasses_.end(), classIndex) !=
+           dotClasses_.end();
   };
   // A step looks like part of a row of dots when the blank or a dot wins it
   // and the dots together have a fair share of it.
   auto dotty = [&](std::size_t t) {
     const float* step = probabilities + t * classes;
-    const std::size_t best = std::size_t(std::max_element(step, step + classes) - step);
+    const std::size_t best =
+        std::size_t(std::max_element(step, step + classes) - step);
     float dots = 0;
     for (const std::size_t dot : dotClasses_) dots += step[dot];
     return (best == 0 || isDot(best)) && dots >= kDotShare;
@@ -267,8 +273,9 @@ void LineReader::restoreEllipses(const float* probabilities, std::size_t steps,
         characterSteps.erase(characterSteps.begin() + std::ptrdiff_t(at));
       }
       const std::string& ellipsis = characters_.text(ellipsisClass_);
-      characters.insert(characters.begin() + std::ptrdiff_t(at),
-                        {ellipsis + ellipsis, float(t + end) / 2.0f * stepWidth, 0});
+      characters.insert(
+          characters.begin() + std::ptrdiff_t(at),
+          {ellipsis + ellipsis, float(t + end) / 2.0f * stepWidth, 0});
       characterSteps.insert(characterSteps.begin() + std::ptrdiff_t(at), t);
     }
     t = end;

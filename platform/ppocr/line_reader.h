@@ -1,7 +1,6 @@
 #pragma once
 
 #include <opencv2/core.hpp>
-
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@ class LineReader {
   LineReader(OnnxModel& model, const CharacterList& characters);
 
   // The text of each box of `bgra` (8-bit 4-channel), in the order given.
-  [[nodiscard]] std::vector<ReadLine> read(const cv::Mat& bgra,
-                                           const std::vector<cv::Rect2f>& boxes);
+  [[nodiscard]] std::vector<ReadLine> read(
+      const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes);
 
   // One line to read: `line` is the box with a margin above and below,
   // `band` the box's own rows, both starting at the same column.
@@ -34,13 +33,14 @@ class LineReader {
     cv::Mat line;
     cv::Mat band;
     float boxHeight = 0;
-    int scaledWidth = 0;  // at the model's height
+    int scaledWidth = 0;    // at the model's height
     std::size_t index = 0;  // in the caller's order
   };
 
  private:
   // Reads lines of about the same width in one run of the model.
-  void readBatch(const std::vector<LineImage>& batch, std::vector<ReadLine>& results);
+  void readBatch(const std::vector<LineImage>& batch,
+                 std::vector<ReadLine>& results);
   // The text of one line from the model's output for it: `steps` rows of
   // `classes` probabilities, each step `stepWidth` pixels of the line.
   [[nodiscard]] ReadLine decode(const float* probabilities, std::size_t steps,

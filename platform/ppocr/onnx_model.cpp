@@ -1,6 +1,5 @@
 #include "platform/ppocr/onnx_model.h"
 
-
 #include "platform/platform_error.h"
 #include "platform/ppocr/huge_page_pool.h"
 

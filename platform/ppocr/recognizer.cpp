@@ -1,9 +1,8 @@
 #include "platform/ppocr/recognizer.h"
 
-#include <opencv2/core.hpp>
-
 #include <algorithm>
 #include <future>
+#include <opencv2/core.hpp>
 #include <thread>
 
 #include "platform/platform_error.h"
@@ -30,7 +29,8 @@ cv::Mat pixelsOf(const platform::Image& image) {
 }  // namespace
 
 struct Recognizer::Models {
-  Models(OnnxModel detectionModel, OnnxModel recognitionModel, CharacterList characterList)
+  Models(OnnxModel detectionModel, OnnxModel recognitionModel,
+         CharacterList characterList)
       : detection(std::move(detectionModel)),
         recognition(std::move(recognitionModel)),
         characters(std::move(characterList)) {}
@@ -48,13 +48,15 @@ struct Recognizer::Models {
 // Detection is one large run, spread over the cores. Recognition is many
 // small runs, one per line, which the line reader spreads over the cores
 // itself; each of them runs on one thread.
-std::unique_ptr<Recognizer::Models> Recognizer::load(const std::filesystem::path& directory) {
-  std::future<OnnxModel> recognition =
-      std::async(std::launch::async, [file = directory / model_files::kRecognition] {
+std::unique_ptr<Recognizer::Models> Recognizer::load(
+    const std::filesystem::path& directory) {
+  std::future<OnnxModel> recognition = std::async(
+      std::launch::async, [file = directory / model_files::kRecognition] {
         return OnnxModel(file, 1);
       });
-  OnnxModel detection(directory / model_files::kDetection,
-                      int(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u)));
+  OnnxModel detection(
+      directory / model_files::kDetection,
+      int(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u)));
   CharacterList characters(directory / model_files::kCharacters);
   return std::make_unique<Models>(std::move(detection), recognition.get(),
                                   std::move(characters));

@@ -33,7 +33,8 @@ class Recognizer {
 
  private:
   struct Models;
-  static std::unique_ptr<Models> load(const std::filesystem::path& modelDirectory);
+  static std::unique_ptr<Models> load(
+      const std::filesystem::path& modelDirectory);
 
   std::unique_ptr<Models> models_;
 };

@@ -1,10 +1,9 @@
 #include "platform/ppocr/text_detector.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
 
 namespace ppocr {
 namespace {
@@ -37,7 +36,8 @@ int roundUp(int value, int multiple) {
 }
 
 // Mean probability inside the polygon `points`.
-double boxScore(const cv::Mat& probability, const std::array<cv::Point2f, 4>& points) {
+double boxScore(const cv::Mat& probability,
+                const std::array<cv::Point2f, 4>& points) {
   float minX = points[0].x, maxX = points[0].x;
   float minY = points[0].y, maxY = points[0].y;
   for (const auto& p : points) {
@@ -57,7 +57,8 @@ double boxScore(const cv::Mat& probability, const std::array<cv::Point2f, 4>& po
                            int(std::lround(points[i].y)) - top);
   }
   cv::fillConvexPoly(mask, shifted.data(), int(shifted.size()), cv::Scalar(1));
-  return cv::mean(probability(cv::Rect(left, top, mask.cols, mask.rows)), mask)[0];
+  return cv::mean(probability(cv::Rect(left, top, mask.cols, mask.rows)),
+                  mask)[0];
 }
 
 // The detector sometimes splits one line at a wide gap (after full-width
@@ -118,7 +119,8 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
   Ort::Value output = model_.run(input_, shape);
 
   // Probability map of the image's own part, without the padding.
-  const cv::Mat map(height, width, CV_32FC1, output.GetTensorMutableData<float>());
+  const cv::Mat map(height, width, CV_32FC1,
+                    output.GetTensorMutableData<float>());
   const cv::Mat probability = map(cv::Rect(0, 0, scaled.cols, scaled.rows));
   cv::Mat bitmap;
   cv::compare(probability, kPixelThreshold, bitmap, cv::CMP_GT);
@@ -162,12 +164,14 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
 
   // Reading order: by top edge, then boxes whose tops lie within a few
   // pixels of each other (one visual line) from left to right.
-  std::sort(boxes.begin(), boxes.end(), [](const cv::Rect2f& a, const cv::Rect2f& b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-  });
+  std::sort(boxes.begin(), boxes.end(),
+            [](const cv::Rect2f& a, const cv::Rect2f& b) {
+              return a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
   for (std::size_t i = 1; i < boxes.size(); ++i) {
-    for (std::size_t j = i; j > 0 && std::abs(boxes[j].y - boxes[j - 1].y) < 10 &&
-                            boxes[j].x < boxes[j - 1].x;
+    for (std::size_t j = i;
+         j > 0 && std::abs(boxes[j].y - boxes[j - 1].y) < 10 &&
+         boxes[j].x < boxes[j - 1].x;
          --j) {
       std::swap(boxes[j], boxes[j - 1]);
     }

@@ -50,17 +50,20 @@ int longestGap(const std::vector<bool>& ink, float from, float to) {
 std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
                                const cv::Mat& band, float minGap) {
   std::string text;
-  const std::vector<bool> ink = band.empty() ? std::vector<bool>() : inkColumns(band);
+  const std::vector<bool> ink =
+      band.empty() ? std::vector<bool>() : inkColumns(band);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (i > 0) {
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];
       const bool latinPair = isLatin(before.text) && isLatin(after.text);
-      const bool mixedPair = (isLatin(before.text) && isIdeograph(after.text)) ||
-                             (isIdeograph(before.text) && isLatin(after.text));
-      if ((latinPair && (after.spaceBefore >= kSpaceLikely ||
-                         (after.spaceBefore >= kSpacePossible &&
-                          longestGap(ink, before.center, after.center) >= minGap))) ||
+      const bool mixedPair =
+          (isLatin(before.text) && isIdeograph(after.text)) ||
+          (isIdeograph(before.text) && isLatin(after.text));
+      if ((latinPair &&
+           (after.spaceBefore >= kSpaceLikely ||
+            (after.spaceBefore >= kSpacePossible &&
+             longestGap(ink, before.center, after.center) >= minGap))) ||
           (mixedPair && after.spaceBefore >= kMixedSpaceLikely)) {
         text += ' ';
       }
@@ -70,8 +73,8 @@ std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
   return text;
 }
 
-void settleYenSigns(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
-                    float fontSize) {
+void settleYenSigns(std::vector<PlacedCharacter>& characters,
+                    const cv::Mat& band, float fontSize) {
   static const std::string kHalfWidth = "¥";
   static const std::string kFullWidth = "￥";
   if (band.empty()) {
@@ -86,7 +89,8 @@ void settleYenSigns(std::vector<PlacedCharacter>& characters, const cv::Mat& ban
       ink = inkColumns(band);
     }
     // The run of ink columns nearest to where the model saw the sign.
-    const int center = std::clamp(int(std::lround(character.center)), 0, band.cols - 1);
+    const int center =
+        std::clamp(int(std::lround(character.center)), 0, band.cols - 1);
     const int reach = int(std::ceil(fontSize * 0.3f));
     int at = -1;
     for (int offset = 0; offset <= reach && at < 0; ++offset) {
@@ -104,17 +108,20 @@ void settleYenSigns(std::vector<PlacedCharacter>& characters, const cv::Mat& ban
     int right = at;
     while (left > 0 && ink[left - 1]) --left;
     while (right + 1 < band.cols && ink[right + 1]) ++right;
-    character.text = float(right - left + 1) < kHalfWidthYen * fontSize ? kHalfWidth
-                                                                          : kFullWidth;
+    character.text = float(right - left + 1) < kHalfWidthYen * fontSize
+                         ? kHalfWidth
+                         : kFullWidth;
   }
 }
 
 std::string restoreLonePronoun(std::string text) {
   auto isWordByte = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9');
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((text[i] == 'l' || text[i] == '|') && (i == 0 || !isWordByte(text[i - 1])) &&
+    if ((text[i] == 'l' || text[i] == '|') &&
+        (i == 0 || !isWordByte(text[i - 1])) &&
         (i + 1 == text.size() || !isWordByte(text[i + 1]))) {
       text[i] = 'I';
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <opencv2/core.hpp>
-
 #include <string>
 #include <vector>
 
@@ -19,8 +18,8 @@ struct PlacedCharacter {
 // The characters joined into the line's text, with a space put back between
 // two Latin characters (letters, digits, ASCII punctuation) that stand a
 // word space apart on the line, and between a Chinese character and a Latin
-// one where the model all but read a space. The recognition model often runs English
-// words together although it gives the space a small probability there;
+// one where the model all but read a space. The recognition model often runs
+// English words together although it gives the space a small probability there;
 // that probability, and the blank columns between the characters in `band`
 // (the line's rows, 8-bit BGRA, same columns as the centers), show where
 // the spaces were. Blank gaps of at least `minGap` pixels can be spaces.
@@ -31,8 +30,8 @@ struct PlacedCharacter {
 // Makes every yen sign read on the line the half-width "¥" or the
 // full-width "￥" by the width of its ink in `band`: the model tells them
 // apart poorly, as they have the same shape. `fontSize` is in pixels.
-void settleYenSigns(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
-                    float fontSize);
+void settleYenSigns(std::vector<PlacedCharacter>& characters,
+                    const cv::Mat& band, float fontSize);
 
 // The text with a lone "l" or "|" (no Latin letter or digit on either side)
 // turned into "I": the model reads the English pronoun, a single upright

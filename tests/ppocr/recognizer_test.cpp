@@ -1,6 +1,8 @@
 // The PP-OCR recognizer on rendered chat pictures whose text and line boxes
 // are known.
 
+#include "platform/ppocr/recognizer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/model_files.h"
-#include "platform/ppocr/recognizer.h"
 #include "tools/render/chat_render.h"
 
 namespace {
@@ -23,7 +24,8 @@ class RecognizerTest : public ::testing::Test {
  protected:
   // One recognizer for all tests, as in the tools: loading is the slow part.
   static void SetUpTestSuite() {
-    recognizer_ = std::make_unique<ppocr::Recognizer>(ppocr::defaultModelDirectory());
+    recognizer_ =
+        std::make_unique<ppocr::Recognizer>(ppocr::defaultModelDirectory());
   }
   static void TearDownTestSuite() { recognizer_.reset(); }
 
@@ -37,15 +39,18 @@ std::string withoutSpaces(std::string text) {
 }
 
 // The observation's box in pixels, origin top-left.
-platform::Rect pixelBox(const Observation& observation, const platform::Image& image) {
+platform::Rect pixelBox(const Observation& observation,
+                        const platform::Image& image) {
   const platform::Rect& box = observation.boundingBox;
   return {box.x * image.width(), (1 - box.y - box.height) * image.height(),
           box.width * image.width(), box.height * image.height()};
 }
 
 double intersectionOverUnion(const platform::Rect& a, const platform::Rect& b) {
-  const double width = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
-  const double height = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+  const double width =
+      std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+  const double height =
+      std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
   if (width <= 0 || height <= 0) return 0;
   const double both = width * height;
   return both / (a.width * a.height + b.width * b.height - both);
@@ -65,7 +70,8 @@ TEST_F(RecognizerTest, ReadsEveryLineOfAChatWithItsBoxInReadingOrder) {
   const render::Rendering chat = render::renderChat(640, 420, conversation);
   ASSERT_GE(chat.lines.size(), 9u) << "the long message should wrap";
 
-  const std::vector<Observation> observations = recognizer_->recognize(chat.image);
+  const std::vector<Observation> observations =
+      recognizer_->recognize(chat.image);
 
   ASSERT_EQ(observations.size(), chat.lines.size());
   for (std::size_t i = 0; i < chat.lines.size(); ++i) {
@@ -77,7 +83,8 @@ TEST_F(RecognizerTest, ReadsEveryLineOfAChatWithItsBoxInReadingOrder) {
     EXPECT_LE(best.confidence, 1.0f);
     const platform::Rect box = pixelBox(observations[i], chat.image);
     EXPECT_GT(intersectionOverUnion(box, chat.lines[i].box), 0.5)
-        << "read at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        << "read at " << box.x << "," << box.y << " " << box.width << "x"
+        << box.height;
   }
 }
 
@@ -85,12 +92,14 @@ TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
   const std::string title = "Design Review 设计评审";
   const render::Rendering strip = render::renderTitleStrip(650, title);
 
-  const std::vector<Observation> observations = recognizer_->recognize(strip.image);
+  const std::vector<Observation> observations =
+      recognizer_->recognize(strip.image);
 
   ASSERT_EQ(observations.size(), 1u);
   const std::string& text = observations.front().candidates.front().text;
   EXPECT_EQ(withoutSpaces(text), withoutSpaces(title));
-  EXPECT_TRUE(text.starts_with("Design Review")) << "the word space is kept: " << text;
+  EXPECT_TRUE(text.starts_with("Design Review"))
+      << "the word space is kept: " << text;
   // Normalized, origin bottom-left: a line in the middle of the strip lies
   // well inside it, near its left edge.
   const platform::Rect& box = observations.front().boundingBox;
@@ -102,7 +111,8 @@ TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
 TEST_F(RecognizerTest, FindsNothingInPicturesWithoutText) {
   const render::Rendering emptyChat = render::renderChat(500, 300, {"", {}});
   for (const platform::Image& image :
-       {emptyChat.image, platform::Image::blank(320, 200), platform::Image::blank(0, 0)}) {
+       {emptyChat.image, platform::Image::blank(320, 200),
+        platform::Image::blank(0, 0)}) {
     EXPECT_TRUE(recognizer_->recognize(image).empty())
         << image.width() << "x" << image.height();
   }
@@ -111,10 +121,12 @@ TEST_F(RecognizerTest, FindsNothingInPicturesWithoutText) {
 TEST_F(RecognizerTest, ReadsACropOfALargerPicture) {
   // Crops are views into the larger bitmap, with its row stride.
   const render::Rendering chat = render::renderChat(
-      640, 200, {"", {{render::Message::Kind::Outgoing, "", "明天下午三点开会"}}});
+      640, 200,
+      {"", {{render::Message::Kind::Outgoing, "", "明天下午三点开会"}}});
   const auto& line = chat.lines.front();
-  const auto crop = platform::crop(
-      chat.image, {line.box.x - 30, line.box.y - 20, line.box.width + 60, line.box.height + 40});
+  const auto crop =
+      platform::crop(chat.image, {line.box.x - 30, line.box.y - 20,
+                                  line.box.width + 60, line.box.height + 40});
   ASSERT_TRUE(crop.has_value());
 
   const std::vector<Observation> observations = recognizer_->recognize(*crop);
@@ -158,8 +170,10 @@ TEST(RecognizerModelsTest, ReportsAMissingOrBrokenFileByName) {
       ppocr::Recognizer recognizer(folder);
       ADD_FAILURE() << "no error";
     } catch (const platform::PlatformError& e) {
-      EXPECT_NE(e.description().find(c.expected), std::string::npos) << e.description();
-      EXPECT_NE(e.description().find(c.file), std::string::npos) << e.description();
+      EXPECT_NE(e.description().find(c.expected), std::string::npos)
+          << e.description();
+      EXPECT_NE(e.description().find(c.file), std::string::npos)
+          << e.description();
     }
     std::filesystem::remove_all(folder);
   }

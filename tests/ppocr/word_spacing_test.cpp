@@ -1,14 +1,13 @@
 // Putting back the word spaces the recognition model runs together, and the
 // pronoun it reads as "l" or "|".
 
+#include "platform/ppocr/word_spacing.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
-
 #include <string>
 #include <vector>
-
-#include "platform/ppocr/word_spacing.h"
 
 namespace {
 
@@ -33,19 +32,27 @@ TEST(WordSpacingTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
   };
   const std::vector<Case> cases = {
       {"wide gap and some space probability",
-       {{"a", 4, 0}, {"b", 18, 0.005f}, {"c", 27, 0.005f}}, "a bc"},
+       {{"a", 4, 0}, {"b", 18, 0.005f}, {"c", 27, 0.005f}},
+       "a bc"},
       {"wide gap but no space probability",
-       {{"a", 4, 0}, {"b", 18, 0}, {"c", 27, 0}}, "abc"},
-      {"likely space without a gap", {{"a", 4, 0}, {"b", 18, 0}, {"c", 27, 0.05f}}, "ab c"},
+       {{"a", 4, 0}, {"b", 18, 0}, {"c", 27, 0}},
+       "abc"},
+      {"likely space without a gap",
+       {{"a", 4, 0}, {"b", 18, 0}, {"c", 27, 0.05f}},
+       "ab c"},
       {"Chinese characters keep no spaces",
-       {{"中", 4, 0}, {"文", 18, 0.5f}, {"c", 27, 0}}, "中文c"},
+       {{"中", 4, 0}, {"文", 18, 0.5f}, {"c", 27, 0}},
+       "中文c"},
       {"Chinese next to Latin by the model's word only",
-       {{"中", 4, 0}, {"a", 18, 0.01f}, {"文", 27, 0.001f}}, "中 a文"},
+       {{"中", 4, 0}, {"a", 18, 0.01f}, {"文", 27, 0.001f}},
+       "中 a文"},
       {"a space the model read is not doubled",
-       {{"a", 4, 0}, {" ", 11, 0.9f}, {"b", 18, 0.9f}}, "a b"},
+       {{"a", 4, 0}, {" ", 11, 0.9f}, {"b", 18, 0.9f}},
+       "a b"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ppocr::joinWithWordSpaces(c.characters, band, 4.0f), c.expected) << c.name;
+    EXPECT_EQ(ppocr::joinWithWordSpaces(c.characters, band, 4.0f), c.expected)
+        << c.name;
   }
 }
 

@@ -13,7 +13,9 @@ namespace pane_ocr {
 namespace {
 
 struct SurfaceDeleter {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  void operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
+  }
 };
 struct ContextDeleter {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
@@ -24,8 +26,9 @@ struct ContextDeleter {
 void writeAnnotated(const platform::Image& image,
                     const std::vector<PixelLine>& lines,
                     const std::filesystem::path& file) {
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(
-      CAIRO_FORMAT_ARGB32, int(image.width()), int(image.height())));
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(image.width()),
+                                 int(image.height())));
   cairo_surface_flush(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   if (data == nullptr) {
@@ -43,16 +46,19 @@ void writeAnnotated(const platform::Image& image,
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     cairo_set_line_width(cr.get(), 1);
     for (const PixelLine& line : lines) {
-      cairo_rectangle(cr.get(), line.x + 0.5, line.y + 0.5, line.w - 1, line.h - 1);
+      cairo_rectangle(cr.get(), line.x + 0.5, line.y + 0.5, line.w - 1,
+                      line.h - 1);
       cairo_set_source_rgb(cr.get(), 0.9, 0.1, 0.1);
       cairo_stroke(cr.get());
       auto label = render::detail::makeLayout(cr.get(), line.text, 10);
       const auto size = render::detail::pixelSize(label.get());
-      const double top = line.y >= size.height ? line.y - size.height : line.y + line.h;
+      const double top =
+          line.y >= size.height ? line.y - size.height : line.y + line.h;
       cairo_rectangle(cr.get(), line.x, top, size.width, size.height);
       cairo_set_source_rgba(cr.get(), 1, 1, 1, 0.8);
       cairo_fill(cr.get());
-      render::detail::showLayout(cr.get(), label.get(), line.x, top, {0.8, 0, 0});
+      render::detail::showLayout(cr.get(), label.get(), line.x, top,
+                                 {0.8, 0, 0});
     }
   }
   render::writePng(render::toImage(surface.get()), file);

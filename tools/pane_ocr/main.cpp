@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pane-ocr IMAGE.png [--annotate OUT.png]\n";
+constexpr const char* kUsage =
+    "usage: pane-ocr IMAGE.png [--annotate OUT.png]\n";
 
 struct Arguments {
   std::string image;

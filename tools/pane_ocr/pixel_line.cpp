@@ -14,7 +14,8 @@ std::vector<PixelLine> toPixelLines(
     const platform::Rect& box = observation.boundingBox;
     lines.push_back({best.front().text, double(best.front().confidence),
                      box.minX() * width, (1 - box.maxY()) * height,
-                     box.standardWidth() * width, box.standardHeight() * height});
+                     box.standardWidth() * width,
+                     box.standardHeight() * height});
   }
   return lines;
 }

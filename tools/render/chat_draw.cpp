@@ -149,15 +149,16 @@ std::vector<TextLine> drawTitleStrip(cairo_t* cr, Area area,
   fill(cr, {area.x, area.y + area.height - 1, area.width, 1}, kSeparator);
   auto layout = detail::makeLayout(cr, title, kTitleTextSize);
   const auto size = detail::pixelSize(layout.get());
-  auto lines = detail::showLayout(cr, layout.get(), area.x + 20,
-                                  area.y + (area.height - size.height) / 2, kText);
+  auto lines =
+      detail::showLayout(cr, layout.get(), area.x + 20,
+                         area.y + (area.height - size.height) / 2, kText);
   cairo_restore(cr);
   return lines;
 }
 
-std::vector<TextLine> drawConversationList(cairo_t* cr, Area area,
-                                           const std::vector<std::string>& names,
-                                           std::size_t selected) {
+std::vector<TextLine> drawConversationList(
+    cairo_t* cr, Area area, const std::vector<std::string>& names,
+    std::size_t selected) {
   constexpr int kRowHeight = 64;
   constexpr int kListAvatar = 40;
   cairo_save(cr);
@@ -177,11 +178,12 @@ std::vector<TextLine> drawConversationList(cairo_t* cr, Area area,
                             4, avatarColour(names[i]));
     const int textX = area.x + 12 + kListAvatar + 12;
     auto layout = detail::makeLayout(cr, names[i], kMessageTextSize);
-    pango_layout_set_width(layout.get(),
-                           std::max(1, area.x + area.width - 12 - textX) *
-                               PANGO_SCALE);
+    pango_layout_set_width(
+        layout.get(),
+        std::max(1, area.x + area.width - 12 - textX) * PANGO_SCALE);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-    appendLines(lines, detail::showLayout(cr, layout.get(), textX, top + 12, kText));
+    appendLines(lines,
+                detail::showLayout(cr, layout.get(), textX, top + 12, kText));
   }
   cairo_restore(cr);
   return lines;

@@ -77,9 +77,9 @@ std::vector<TextLine> drawTitleStrip(cairo_t* cr, Area area,
 // The conversation list of a messenger's main window: one row per name (a
 // name too long for the row ends in "…", its line keeps the full name), the
 // selected row highlighted. Returns the drawn names.
-std::vector<TextLine> drawConversationList(cairo_t* cr, Area area,
-                                           const std::vector<std::string>& names,
-                                           std::size_t selected);
+std::vector<TextLine> drawConversationList(
+    cairo_t* cr, Area area, const std::vector<std::string>& names,
+    std::size_t selected);
 
 // A picture with the ground truth of what it shows.
 struct Rendering {

@@ -110,20 +110,21 @@ constexpr std::array<std::string_view, 24> kMixed = {
 };
 
 constexpr std::array<std::string_view, 12> kSenders = {
-    "张伟", "李娜", "王芳", "刘洋", "陈静", "Kevin",
+    "张伟", "李娜", "王芳",     "刘洋", "陈静", "Kevin",
     "赵磊", "孙悦", "Amy Chen", "周杰", "吴敏", "郑晓东",
 };
 
 constexpr std::array<std::string_view, 12> kGroupNames = {
-    "产品研发讨论组", "周末羽毛球俱乐部", "Project Atlas 项目组",
-    "相亲相爱一家人", "2019届计算机系校友", "市场部 (12)",
-    "小区业主交流群", "前端技术交流", "家长委员会",
-    "Design Review 设计评审", "读书会第7期", "年会筹备小组",
+    "产品研发讨论组",         "周末羽毛球俱乐部",   "Project Atlas 项目组",
+    "相亲相爱一家人",         "2019届计算机系校友", "市场部 (12)",
+    "小区业主交流群",         "前端技术交流",       "家长委员会",
+    "Design Review 设计评审", "读书会第7期",        "年会筹备小组",
 };
 
 constexpr std::array<std::string_view, 8> kTimes = {
-    "昨天 14:32", "上午 9:05", "下午 3:47", "星期二 20:16",
-    "12:00", "2024年5月17日 下午 6:30", "晚上 11:02", "星期五 08:45",
+    "昨天 14:32",   "上午 9:05",    "下午 3:47",
+    "星期二 20:16", "12:00",        "2024年5月17日 下午 6:30",
+    "晚上 11:02",   "星期五 08:45",
 };
 
 // Plain modulo picking keeps the sequence the same with every standard

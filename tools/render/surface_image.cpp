@@ -109,8 +109,9 @@ void writePng(const platform::Image& image, const std::filesystem::path& file) {
 platform::Image readPng(const std::filesystem::path& file) {
   SurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
   if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("cannot read " + file.string() + ": " +
-                             cairo_status_to_string(cairo_surface_status(png.get())));
+    throw std::runtime_error(
+        "cannot read " + file.string() + ": " +
+        cairo_status_to_string(cairo_surface_status(png.get())));
   }
   const cairo_format_t format = cairo_image_surface_get_format(png.get());
   if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {

@@ -30,7 +30,8 @@ LayoutPtr makeLayout(cairo_t* cr, const std::string& text, double pixelSize,
     pango_layout_set_width(layout.get(), wrapWidth * PANGO_SCALE);
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
   }
-  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  pango_layout_set_text(layout.get(), text.data(),
+                        static_cast<int>(text.size()));
   return layout;
 }
 
@@ -81,7 +82,8 @@ void fillRoundedRect(cairo_t* cr, double x, double y, double width,
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + width - radius, y + radius, radius, -kQuarter, 0);
   cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, kQuarter);
-  cairo_arc(cr, x + radius, y + height - radius, radius, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + radius, y + height - radius, radius, kQuarter,
+            2 * kQuarter);
   cairo_arc(cr, x + radius, y + radius, radius, 2 * kQuarter, 3 * kQuarter);
   cairo_close_path(cr);
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
