@@ -107,9 +107,10 @@ std::vector<ClientWindow> readClientWindows(
     if ((fields & kProcessId) != 0) {
       p.netWmPid = requestProperty(connection, window, atoms.netWmPid, 1);
       if (withResource) {
-        const xcb_res_client_id_spec_t spec{
+        const xcb_res_client_id_spec_t pidOfWindow{
             window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        p.clientIds = xcb_res_query_client_ids(connection.get(), 1, &spec);
+        p.clientIds =
+            xcb_res_query_client_ids(connection.get(), 1, &pidOfWindow);
       }
     }
     if ((fields & kWindowClass) != 0) {

@@ -80,14 +80,15 @@ void FixtureDisplay::paintPicture(Window& window) {
   const xcb_screen_t& screen = connection_.screen();
   window.picture = xcb_generate_id(c);
   xcb_create_pixmap(c, screen.root_depth, window.picture, connection_.root(),
-                    static_cast<std::uint16_t>(window.spec.width),
-                    static_cast<std::uint16_t>(window.spec.height));
+                    static_cast<std::uint16_t>(window.description.width),
+                    static_cast<std::uint16_t>(window.description.height));
   std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
       cairo_xcb_surface_create(c, window.picture, rootVisual(screen),
-                               window.spec.width, window.spec.height));
+                               window.description.width,
+                               window.description.height));
   {
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-    paintWindow(cr.get(), window.spec);
+    paintWindow(cr.get(), window.description);
   }
   cairo_surface_flush(surface.get());
 }
@@ -95,28 +96,30 @@ void FixtureDisplay::paintPicture(Window& window) {
 void FixtureDisplay::create(Window& window) {
   xcb_connection_t* c = connection_.get();
   const x11::Atoms& atoms = connection_.atoms();
-  const WindowSpec& spec = window.spec;
+  const WindowDescription& description = window.description;
   window.id = xcb_generate_id(c);
-  const bool blank = spec.layout == Layout::Blank;
+  const bool blank = description.layout == Layout::Blank;
   // A blank window is filled by the server; the others paint themselves on
   // every exposure, like a real application.
   const std::uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
   const std::uint32_t values[] = {
       blank ? 0xf5f5f5u : connection_.screen().black_pixel,
       XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-  xcb_create_window(
-      c, XCB_COPY_FROM_PARENT, window.id, connection_.root(),
-      static_cast<std::int16_t>(spec.x), static_cast<std::int16_t>(spec.y),
-      static_cast<std::uint16_t>(spec.width),
-      static_cast<std::uint16_t>(spec.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-      XCB_COPY_FROM_PARENT, mask, values);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window.id, connection_.root(),
+                    static_cast<std::int16_t>(description.x),
+                    static_cast<std::int16_t>(description.y),
+                    static_cast<std::uint16_t>(description.width),
+                    static_cast<std::uint16_t>(description.height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, mask,
+                    values);
   if (!blank) {
     paintPicture(window);
   }
 
-  setText(c, window.id, atoms.netWmName, atoms.utf8String, spec.title);
-  setText(c, window.id, XCB_ATOM_WM_NAME, atoms.utf8String, spec.title);
-  const std::string wmClass = spec.instance + '\0' + spec.windowClass + '\0';
+  setText(c, window.id, atoms.netWmName, atoms.utf8String, description.title);
+  setText(c, window.id, XCB_ATOM_WM_NAME, atoms.utf8String, description.title);
+  const std::string wmClass =
+      description.instance + '\0' + description.windowClass + '\0';
   setText(c, window.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
   const std::uint32_t pid = static_cast<std::uint32_t>(getpid());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window.id, atoms.netWmPid,
@@ -129,12 +132,13 @@ void FixtureDisplay::create(Window& window) {
 
   // Asked-for position and size, so the window manager keeps them.
   xcb_size_hints_t size{};
-  xcb_icccm_size_hints_set_position(&size, 1, spec.x, spec.y);
-  xcb_icccm_size_hints_set_size(&size, 1, spec.width, spec.height);
+  xcb_icccm_size_hints_set_position(&size, 1, description.x, description.y);
+  xcb_icccm_size_hints_set_size(&size, 1, description.width,
+                                description.height);
   xcb_icccm_set_wm_normal_hints(c, window.id, &size);
   xcb_icccm_wm_hints_t hints{};
   xcb_icccm_wm_hints_set_input(&hints, 1);
-  if (spec.minimized) {
+  if (description.minimized) {
     xcb_icccm_wm_hints_set_iconic(&hints);
   } else {
     xcb_icccm_wm_hints_set_normal(&hints);
@@ -240,7 +244,7 @@ void FixtureDisplay::awaitWindowManager(x11::Deadline deadline) {
   }
 }
 
-void FixtureDisplay::open(const std::vector<WindowSpec>& specs) {
+void FixtureDisplay::open(const std::vector<WindowDescription>& descriptions) {
   xcb_connection_t* c = connection_.get();
   const auto deadline = x11::Connection::after(kReadinessBound);
   // Watching the root's properties before looking at them, so that neither
@@ -249,9 +253,9 @@ void FixtureDisplay::open(const std::vector<WindowSpec>& specs) {
   xcb_change_window_attributes(c, connection_.root(), XCB_CW_EVENT_MASK,
                                &rootEvents);
   awaitWindowManager(deadline);
-  windows_.reserve(specs.size());
-  for (const WindowSpec& spec : specs) {
-    windows_.push_back({spec});
+  windows_.reserve(descriptions.size());
+  for (const WindowDescription& description : descriptions) {
+    windows_.push_back({description});
     create(windows_.back());
   }
   xcb_flush(c);

@@ -24,21 +24,21 @@ class FixtureDisplay {
   // painted. Prints each window's id in scene order, one decimal number a
   // line, as soon as it and those before it are ready. Throws
   // std::runtime_error when the window manager does not take them in time.
-  void open(const std::vector<WindowSpec>& specs);
+  void open(const std::vector<WindowDescription>& descriptions);
 
   // Repaints exposed windows until the display goes away.
   void serve();
 
  private:
   struct Window {
-    WindowSpec spec;
+    WindowDescription description;
     xcb_window_t id = XCB_WINDOW_NONE;
     xcb_pixmap_t picture = XCB_PIXMAP_NONE;  // none for blank windows
     bool listed = false;
     bool mapped = false;
     bool painted = false;
     [[nodiscard]] bool ready() const {
-      return listed && (spec.minimized || (mapped && painted));
+      return listed && (description.minimized || (mapped && painted));
     }
   };
 

@@ -38,7 +38,8 @@ std::string readFile(const char* path) {
   return text.str();
 }
 
-std::vector<fixture::WindowSpec> sceneFromArguments(int argc, char** argv) {
+std::vector<fixture::WindowDescription> sceneFromArguments(int argc,
+                                                           char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--scene") {
     return fixture::parseScene(argv[2]);
   }
@@ -69,10 +70,10 @@ int main(int argc, char** argv) {
           argv[3]);
       return 0;
     }
-    const auto specs = sceneFromArguments(argc, argv);
+    const auto descriptions = sceneFromArguments(argc, argv);
     auto connection = x11::Connection::open();
     fixture::FixtureDisplay display(*connection);
-    display.open(specs);
+    display.open(descriptions);
     display.serve();
   } catch (const platform::PlatformError& error) {
     std::fprintf(stderr, "pane-fixture-window: %s\n", error.what());

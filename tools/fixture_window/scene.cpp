@@ -26,63 +26,64 @@ render::Message::Kind parseKind(const std::string& name) {
                            "\" (incoming, outgoing or time)");
 }
 
-WindowSpec parseWindow(const json& item, std::size_t index) {
+WindowDescription parseWindow(const json& item, std::size_t index) {
   if (!item.is_object()) {
     throw std::runtime_error("every window must be a JSON object");
   }
-  WindowSpec spec;
-  spec.title = item.value("title", std::string());
-  spec.windowClass = item.value("class", spec.windowClass);
-  spec.instance = item.value("instance", spec.instance);
-  spec.x = item.value("x", spec.x);
-  spec.y = item.value("y", spec.y);
-  spec.width = item.value("width", spec.width);
-  spec.height = item.value("height", spec.height);
-  if (spec.width <= 0 || spec.height <= 0 || spec.width > 8192 ||
-      spec.height > 8192) {
+  WindowDescription description;
+  description.title = item.value("title", std::string());
+  description.windowClass = item.value("class", description.windowClass);
+  description.instance = item.value("instance", description.instance);
+  description.x = item.value("x", description.x);
+  description.y = item.value("y", description.y);
+  description.width = item.value("width", description.width);
+  description.height = item.value("height", description.height);
+  if (description.width <= 0 || description.height <= 0 ||
+      description.width > 8192 || description.height > 8192) {
     throw std::runtime_error("window size out of range");
   }
-  spec.minimized = item.value("minimized", false);
-  spec.layout = parseLayout(item.value("layout", std::string("chat")));
+  description.minimized = item.value("minimized", false);
+  description.layout = parseLayout(item.value("layout", std::string("chat")));
 
   const auto seed = item.value("seed", static_cast<std::uint32_t>(index + 1));
   if (item.contains("messages")) {
     for (const json& message : item.at("messages")) {
-      spec.conversation.messages.push_back(
+      description.conversation.messages.push_back(
           {parseKind(message.value("kind", std::string("incoming"))),
            message.value("sender", std::string()),
            message.value("text", std::string())});
     }
   } else {
-    spec.conversation = render::makeConversation(seed);
+    description.conversation = render::makeConversation(seed);
   }
-  spec.conversation.name = item.value("group", spec.layout == Layout::Main
-                                                   ? render::makeGroupName(seed)
-                                                   : spec.title);
-  if (spec.layout == Layout::Main) {
+  description.conversation.name = item.value(
+      "group", description.layout == Layout::Main ? render::makeGroupName(seed)
+                                                  : description.title);
+  if (description.layout == Layout::Main) {
     if (item.contains("conversations")) {
-      spec.conversations =
+      description.conversations =
           item.at("conversations").get<std::vector<std::string>>();
     } else {
       for (std::uint32_t i = 1; i <= 6; ++i) {
-        spec.conversations.push_back(render::makeGroupName(seed * 131 + i));
+        description.conversations.push_back(
+            render::makeGroupName(seed * 131 + i));
       }
-      spec.conversations.insert(spec.conversations.begin() + 1,
-                                spec.conversation.name);
+      description.conversations.insert(description.conversations.begin() + 1,
+                                       description.conversation.name);
     }
-    spec.selected = spec.conversations.size();
-    for (std::size_t i = 0; i < spec.conversations.size(); ++i) {
-      if (spec.conversations[i] == spec.conversation.name) {
-        spec.selected = i;
+    description.selected = description.conversations.size();
+    for (std::size_t i = 0; i < description.conversations.size(); ++i) {
+      if (description.conversations[i] == description.conversation.name) {
+        description.selected = i;
       }
     }
   }
-  return spec;
+  return description;
 }
 
 }  // namespace
 
-std::vector<WindowSpec> parseScene(const std::string& text) {
+std::vector<WindowDescription> parseScene(const std::string& text) {
   json document;
   try {
     document = json::parse(text);
@@ -96,33 +97,33 @@ std::vector<WindowSpec> parseScene(const std::string& text) {
   if (!windows.is_array()) {
     throw std::runtime_error("scene must be a list of windows");
   }
-  std::vector<WindowSpec> specs;
+  std::vector<WindowDescription> descriptions;
   try {
     for (std::size_t i = 0; i < windows.size(); ++i) {
-      specs.push_back(parseWindow(windows[i], i));
+      descriptions.push_back(parseWindow(windows[i], i));
     }
   } catch (const json::exception& error) {
     throw std::runtime_error(std::string("bad window in scene: ") +
                              error.what());
   }
-  return specs;
+  return descriptions;
 }
 
-std::vector<WindowSpec> manyWindows(int count) {
-  std::vector<WindowSpec> specs;
+std::vector<WindowDescription> manyWindows(int count) {
+  std::vector<WindowDescription> descriptions;
   for (int i = 0; i < count; ++i) {
-    WindowSpec spec;
+    WindowDescription description;
     char title[32];
     std::snprintf(title, sizeof title, "群聊 %03d", i + 1);
-    spec.title = title;
-    spec.layout = Layout::Blank;
-    spec.width = 240;
-    spec.height = 160;
-    spec.x = 20 + (i % 40) * 30;
-    spec.y = 20 + (i % 25) * 30;
-    specs.push_back(std::move(spec));
+    description.title = title;
+    description.layout = Layout::Blank;
+    description.width = 240;
+    description.height = 160;
+    description.x = 20 + (i % 40) * 30;
+    description.y = 20 + (i % 25) * 30;
+    descriptions.push_back(std::move(description));
   }
-  return specs;
+  return descriptions;
 }
 
 }  // namespace fixture

@@ -18,7 +18,7 @@ enum class Layout {
   Blank,  // a plain background (many windows opened quickly)
 };
 
-struct WindowSpec {
+struct WindowDescription {
   std::string title;
   std::string windowClass = "WeChat";
   std::string instance = "wechat";
@@ -44,10 +44,11 @@ struct WindowSpec {
 // "outgoing" | "time", "sender", "text"}; generated from the seed when
 // absent), "conversations" (main window list; generated around the group
 // when absent). Throws std::runtime_error with a readable message.
-[[nodiscard]] std::vector<WindowSpec> parseScene(const std::string& json);
+[[nodiscard]] std::vector<WindowDescription> parseScene(
+    const std::string& json);
 
 // `count` small blank windows of one process, titled "群聊 001" onwards,
 // cascaded over the screen.
-[[nodiscard]] std::vector<WindowSpec> manyWindows(int count);
+[[nodiscard]] std::vector<WindowDescription> manyWindows(int count);
 
 }  // namespace fixture

@@ -27,21 +27,21 @@ void paintInputBox(cairo_t* cr, int x, int width, int windowHeight) {
 
 }  // namespace
 
-void paintWindow(cairo_t* cr, const WindowSpec& spec) {
-  const int width = spec.width;
-  const int height = spec.height;
+void paintWindow(cairo_t* cr, const WindowDescription& description) {
+  const int width = description.width;
+  const int height = description.height;
   fill(cr, 0, 0, width, height, 0.96);
-  switch (spec.layout) {
+  switch (description.layout) {
     case Layout::Blank:
       break;
     case Layout::Chat: {
       render::drawTitleStrip(cr, {0, 0, width, kHeaderHeight},
-                             spec.conversation.name);
+                             description.conversation.name);
       const int messagesHeight =
           height - kStandaloneMessagesTop - kInputBoxHeight;
       if (messagesHeight > 0) {
         render::drawChat(cr, {0, kStandaloneMessagesTop, width, messagesHeight},
-                         spec.conversation);
+                         description.conversation);
       }
       paintInputBox(cr, 0, width, height);
       break;
@@ -49,15 +49,16 @@ void paintWindow(cairo_t* cr, const WindowSpec& spec) {
     case Layout::Main: {
       const int listWidth = static_cast<int>(width * kListShare);
       render::drawConversationList(cr, {0, 0, listWidth, height},
-                                   spec.conversations, spec.selected);
+                                   description.conversations,
+                                   description.selected);
       const int paneWidth = width - listWidth;
       render::drawTitleStrip(cr, {listWidth, 0, paneWidth, kHeaderHeight},
-                             spec.conversation.name);
+                             description.conversation.name);
       const int messagesHeight = height - kHeaderHeight - kInputBoxHeight;
       if (messagesHeight > 0) {
         render::drawChat(cr,
                          {listWidth, kHeaderHeight, paneWidth, messagesHeight},
-                         spec.conversation);
+                         description.conversation);
       }
       paintInputBox(cr, listWidth, paneWidth, height);
       break;
