@@ -43,4 +43,9 @@ Rect Rect::integral() const {
   return Rect{left, top, right - left, bottom - top};
 }
 
+Rect Rect::normalizedToPixels(double imageWidth, double imageHeight) const {
+  return Rect{minX() * imageWidth, (1 - maxY()) * imageHeight,
+              standardWidth() * imageWidth, standardHeight() * imageHeight};
+}
+
 }  // namespace platform

@@ -28,6 +28,12 @@ struct Rect {
   // to the nearest integer first.
   [[nodiscard]] Rect integral() const;
 
+  // This rectangle, normalized to an image (0 to 1, origin at the
+  // bottom-left corner, y upward), in pixels of that image with the origin
+  // at the top-left corner and y downward. Not rounded.
+  [[nodiscard]] Rect normalizedToPixels(double imageWidth,
+                                        double imageHeight) const;
+
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -51,27 +51,6 @@ bool titleStripShowsGroup(platform::Platform& platform,
       examination.compactFragment);
 }
 
-std::vector<LineRecord> lineRecordsOf(
-    const std::vector<platform::Observation>& observations,
-    const platform::Image& chatArea) {
-  const double width = chatArea.width();
-  const double height = chatArea.height();
-  std::vector<LineRecord> lines;
-  for (const platform::Observation& observation : observations) {
-    const std::vector<platform::Candidate> best = observation.topCandidates(1);
-    if (best.empty()) {
-      continue;
-    }
-    const platform::Rect& box = observation.boundingBox;
-    lines.push_back(LineRecord{platform::text::repairUtf8(best.front().text),
-                               static_cast<double>(best.front().confidence),
-                               box.minX() * width, (1 - box.maxY()) * height,
-                               box.standardWidth() * width,
-                               box.standardHeight() * height});
-  }
-  return lines;
-}
-
 }  // namespace
 
 std::optional<ReaderDocument> examineWindow(
@@ -100,10 +79,10 @@ std::optional<ReaderDocument> examineWindow(
     throw Failure(std::string(message::kNoChatArea));
   }
 
-  return ReaderDocument{
-      examination.titleFragment, window.windowID, chatArea->width(),
-      chatArea->height(),
-      lineRecordsOf(platform.recognizeText(*chatArea), *chatArea)};
+  return ReaderDocument{examination.titleFragment, window.windowID,
+                        chatArea->width(), chatArea->height(),
+                        lineRecordsOf(platform.recognizeText(*chatArea),
+                                      chatArea->width(), chatArea->height())};
 }
 
 }  // namespace reader

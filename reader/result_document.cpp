@@ -1,27 +1,49 @@
 #include "reader/result_document.h"
 
-#include "platform/json.h"
+#include "platform/text.h"
 
 namespace reader {
 
+std::vector<LineRecord> lineRecordsOf(
+    const std::vector<platform::Observation>& observations, double width,
+    double height) {
+  std::vector<LineRecord> lines;
+  for (const platform::Observation& observation : observations) {
+    const std::vector<platform::Candidate> best = observation.topCandidates(1);
+    if (best.empty()) {
+      continue;
+    }
+    const platform::Rect box =
+        observation.boundingBox.normalizedToPixels(width, height);
+    lines.push_back(LineRecord{platform::text::repairUtf8(best.front().text),
+                               static_cast<double>(best.front().confidence),
+                               box.x, box.y, box.width, box.height});
+  }
+  return lines;
+}
+
+platform::json::Array linesToJson(const std::vector<LineRecord>& lines) {
+  platform::json::Array array;
+  array.reserve(lines.size());
+  for (const LineRecord& line : lines) {
+    array.emplace_back(platform::json::Object{{"text", line.text},
+                                              {"confidence", line.confidence},
+                                              {"x", line.x},
+                                              {"y", line.y},
+                                              {"w", line.w},
+                                              {"h", line.h}});
+  }
+  return array;
+}
+
 std::string writeDocument(const ReaderDocument& document) {
   namespace json = platform::json;
-  json::Array lines;
-  lines.reserve(document.lines.size());
-  for (const LineRecord& line : document.lines) {
-    lines.emplace_back(json::Object{{"text", line.text},
-                                    {"confidence", line.confidence},
-                                    {"x", line.x},
-                                    {"y", line.y},
-                                    {"w", line.w},
-                                    {"h", line.h}});
-  }
   const json::Value root = json::Object{{"version", 1},
                                         {"group", document.group},
                                         {"window", document.window},
                                         {"width", document.width},
                                         {"height", document.height},
-                                        {"lines", std::move(lines)}};
+                                        {"lines", linesToJson(document.lines)}};
   return json::write(root, json::KeyOrder::AsBuilt) + "\n";
 }
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/json.h"
+#include "platform/observation.h"
+
 namespace reader {
 
 // One recognized line of the chat area; the box is in pixels of the
@@ -25,6 +28,16 @@ struct ReaderDocument {
   std::uint32_t height = 0;
   std::vector<LineRecord> lines;  // in the recognizer's order
 };
+
+// The line records of the observations of a width x height image, in the
+// recognizer's order; observations without a candidate are left out.
+[[nodiscard]] std::vector<LineRecord> lineRecordsOf(
+    const std::vector<platform::Observation>& observations, double width,
+    double height);
+
+// The records as the "lines" member of a document.
+[[nodiscard]] platform::json::Array linesToJson(
+    const std::vector<LineRecord>& lines);
 
 // The document as one line of compact JSON with its line feed. Throws
 // PlatformError when the JSON writer refuses it.

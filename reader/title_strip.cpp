@@ -22,15 +22,9 @@ double orderingKey(const platform::Observation& observation) {
 std::vector<std::string> Capture::read(platform::Platform& platform,
                                        const platform::Image& image,
                                        const platform::Rect& region) {
-  const double imageWidth = image.width();
-  const double imageHeight = image.height();
-  // Normalized, origin bottom-left  ->  pixels, origin top-left. The crop
-  // rounds the result outward to whole pixels.
-  const platform::Rect pixels{region.minX() * imageWidth,
-                              (1 - region.maxY()) * imageHeight,
-                              region.standardWidth() * imageWidth,
-                              region.standardHeight() * imageHeight};
-  const std::optional<platform::Image> strip = platform::crop(image, pixels);
+  // The crop rounds the pixel rectangle outward to whole pixels.
+  const std::optional<platform::Image> strip = platform::crop(
+      image, region.normalizedToPixels(image.width(), image.height()));
   if (!strip) {
     throw Failure(std::string(message::kRegionOutsideImage));
   }

@@ -24,7 +24,7 @@ struct ContextDeleter {
 }  // namespace
 
 void writeAnnotated(const platform::Image& image,
-                    const std::vector<PixelLine>& lines,
+                    const std::vector<reader::LineRecord>& lines,
                     const std::filesystem::path& file) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(image.width()),
@@ -45,7 +45,7 @@ void writeAnnotated(const platform::Image& image,
   {
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     cairo_set_line_width(cr.get(), 1);
-    for (const PixelLine& line : lines) {
+    for (const reader::LineRecord& line : lines) {
       cairo_rectangle(cr.get(), line.x + 0.5, line.y + 0.5, line.w - 1,
                       line.h - 1);
       cairo_set_source_rgb(cr.get(), 0.9, 0.1, 0.1);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "tools/pane_ocr/pixel_line.h"
+#include "reader/result_document.h"
 
 namespace pane_ocr {
 
@@ -12,7 +12,7 @@ namespace pane_ocr {
 // and its text written just above the box, for people to check a result.
 // Throws std::runtime_error when the file cannot be written.
 void writeAnnotated(const platform::Image& image,
-                    const std::vector<PixelLine>& lines,
+                    const std::vector<reader::LineRecord>& lines,
                     const std::filesystem::path& file);
 
 }  // namespace pane_ocr

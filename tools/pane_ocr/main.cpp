@@ -16,8 +16,8 @@
 #include "platform/json.h"
 #include "platform/platform_error.h"
 #include "platform/ppocr/recognizer.h"
+#include "reader/result_document.h"
 #include "tools/pane_ocr/annotate.h"
-#include "tools/pane_ocr/pixel_line.h"
 #include "tools/render/chat_render.h"
 
 namespace {
@@ -49,19 +49,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
 }
 
 platform::json::Value document(const platform::Image& image,
-                               const std::vector<pane_ocr::PixelLine>& lines) {
-  platform::json::Array records;
-  for (const auto& line : lines) {
-    records.push_back(platform::json::Object{{"text", line.text},
-                                             {"confidence", line.confidence},
-                                             {"x", line.x},
-                                             {"y", line.y},
-                                             {"w", line.w},
-                                             {"h", line.h}});
-  }
+                               const std::vector<reader::LineRecord>& lines) {
   return platform::json::Object{{"width", image.width()},
                                 {"height", image.height()},
-                                {"lines", std::move(records)}};
+                                {"lines", reader::linesToJson(lines)}};
 }
 
 }  // namespace
@@ -75,8 +66,8 @@ int main(int argc, char** argv) {
   try {
     const platform::Image image = render::readPng(arguments->image);
     ppocr::Recognizer recognizer(ppocr::defaultModelDirectory());
-    const auto lines = pane_ocr::toPixelLines(recognizer.recognize(image),
-                                              image.width(), image.height());
+    const auto lines = reader::lineRecordsOf(recognizer.recognize(image),
+                                             image.width(), image.height());
     std::cout << platform::json::write(document(image, lines),
                                        platform::json::KeyOrder::AsBuilt)
               << '\n';
