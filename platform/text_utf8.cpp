@@ -15,13 +15,19 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// The offset of the first ill-formed sequence, or the size when there is
-// none. ICU's macro decodes exactly as its converters do, so a repair here
-// and a conversion to UTF-16 replace the same subsequences.
-std::size_t firstIllFormed(std::string_view bytes) {
+// Where the first ill-formed sequence at or after `from` starts and ends;
+// both are the size when there is none. ICU's macro decodes exactly as its
+// converters do, so a repair here and a conversion to UTF-16 replace the
+// same subsequences.
+struct IllFormed {
+  std::size_t start;
+  std::size_t end;
+};
+
+IllFormed nextIllFormed(std::string_view bytes, std::size_t from) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t length = bytes.size();
-  std::size_t i = 0;
+  std::size_t i = from;
   while (i < length) {
     if (s[i] < 0x80) {
       ++i;
@@ -31,42 +37,31 @@ std::size_t firstIllFormed(std::string_view bytes) {
     UChar32 c;
     U8_NEXT(s, i, length, c);
     if (c < 0) {
-      return start;
+      return {start, i};
     }
   }
-  return length;
+  return {length, length};
 }
 
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-  return firstIllFormed(bytes) == bytes.size();
+  return nextIllFormed(bytes, 0).start == bytes.size();
 }
 
 std::string repairUtf8(std::string_view bytes) {
-  const std::size_t bad = firstIllFormed(bytes);
-  if (bad == bytes.size()) {
+  IllFormed bad = nextIllFormed(bytes, 0);
+  if (bad.start == bytes.size()) {
     return std::string(bytes);
   }
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::size_t length = bytes.size();
   std::string repaired;
-  repaired.reserve(length + 2 * (length - bad));
+  repaired.reserve(bytes.size() + 2 * (bytes.size() - bad.start));
   std::size_t copiedUpTo = 0;
-  std::size_t i = bad;
-  while (i < length) {
-    if (s[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) {
-      repaired.append(bytes.substr(copiedUpTo, start - copiedUpTo));
-      repaired.append(kReplacementCharacter);
-      copiedUpTo = i;
-    }
+  while (bad.start < bytes.size()) {
+    repaired.append(bytes.substr(copiedUpTo, bad.start - copiedUpTo));
+    repaired.append(kReplacementCharacter);
+    copiedUpTo = bad.end;
+    bad = nextIllFormed(bytes, bad.end);
   }
   repaired.append(bytes.substr(copiedUpTo));
   return repaired;
