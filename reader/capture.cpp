@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 #include "platform/text.h"
@@ -70,8 +71,17 @@ std::string runToDocument(const std::vector<std::string>& arguments,
   return writeDocument(accepted.front());
 }
 
+// The one failure line: the description, repaired to valid UTF-8, on a
+// single line (a library's description may run over several), and one line
+// feed.
 RunResult failureReport(std::string_view description) {
   std::string line = platform::text::repairUtf8(description);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; },
+      ' ');
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
   line += '\n';
   return RunResult{2, {}, std::move(line)};
 }
@@ -86,10 +96,14 @@ RunResult Capture::main(const std::vector<std::string>& arguments,
     return failureReport(failure.description);
   } catch (const platform::PlatformError& error) {
     return failureReport(error.description());
+  } catch (const std::bad_alloc&) {
+    return failureReport(message::kOutOfMemory);
   } catch (const std::exception& unexpected) {
-    // Not a failure the reader knows of (out of memory, say); it still ends
-    // as a message and the failure status, never as a crash.
+    // Not a failure the reader knows of; it still ends as a message and the
+    // failure status, never as a crash.
     return failureReport(unexpected.what());
+  } catch (...) {
+    return failureReport(message::kUnexpectedError);
   }
 }
 

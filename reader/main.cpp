@@ -1,20 +1,59 @@
 // pane-reader: finds the chat window of one group, recognizes the text of
 // its chat area and prints it as one JSON document.
 
-#include <unistd.h>
-
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/desktop.h"
 #include "platform/standard_stream.h"
 #include "reader/capture.h"
+#include "reader/messages.h"
+
+namespace {
+
+// The streams of the run, for the termination handler; set before any
+// thread starts.
+const platform::StandardStreams* runStreams = nullptr;
+
+// An exception that escapes where nothing can catch it (a thread of the
+// recognition runtime runs out of memory, say) ends the run like any other
+// failure: one message line and status 2, never an abort.
+[[noreturn]] void endWithMessage() noexcept {
+  std::string_view message = reader::message::kUnexpectedError;
+  try {
+    if (const std::exception_ptr escaped = std::current_exception()) {
+      std::rethrow_exception(escaped);
+    }
+  } catch (const std::bad_alloc&) {
+    message = reader::message::kOutOfMemory;
+  } catch (...) {
+  }
+  runStreams->writeErrorLine(message);
+  std::_Exit(2);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv, argv + argc);
-  const auto desktop = platform::makeDesktopPlatform();
-  const reader::RunResult result = reader::Capture::main(arguments, *desktop);
-  platform::writeAll(STDOUT_FILENO, result.standardOutput);
-  platform::writeAll(STDERR_FILENO, result.standardError);
-  return result.exitStatus;
+  const platform::StandardStreams streams = platform::StandardStreams::claim();
+  runStreams = &streams;
+  std::set_terminate(endWithMessage);
+  try {
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const auto desktop = platform::makeDesktopPlatform();
+    const reader::RunResult result = reader::Capture::main(arguments, *desktop);
+    streams.writeOutput(result.standardOutput);
+    streams.writeError(result.standardError);
+    return result.exitStatus;
+  } catch (...) {
+    // Capture::main reports every failure itself; what comes here is memory
+    // running out before or after it (for the arguments, the desktop or the
+    // report), told without allocating anything more.
+    streams.writeErrorLine(reader::message::kOutOfMemory);
+    return 2;
+  }
 }

@@ -29,6 +29,11 @@ inline constexpr std::string_view kNoChatArea = "无法读取聊天区域";
 inline constexpr std::string_view kSeveralAcceptedWindows =
     "有多个标题相似的群窗口，请填写更完整的群名称";
 
+// Not the reader's own checks but the process's limits: memory running out,
+// or an error of no known kind, still end as one message and status 2.
+inline constexpr std::string_view kOutOfMemory = "内存不足，无法完成读取";
+inline constexpr std::string_view kUnexpectedError = "读取时发生未知错误";
+
 // The message for a run that found no window showing the group; it carries
 // the title fragment as typed, white space and all.
 inline std::string notFound(std::string_view titleFragment) {

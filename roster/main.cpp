@@ -2,25 +2,29 @@
 // chat windows as one JSON document on standard output, and always exits
 // with status 0. It takes no arguments and never writes to standard error.
 
-#include <unistd.h>
-
-#include <exception>
+#include <string>
 
 #include "platform/desktop.h"
 #include "platform/standard_stream.h"
+#include "roster/document.h"
 #include "roster/roster.h"
 
 int main() {
-  roster::Output output;
+  const platform::StandardStreams streams = platform::StandardStreams::claim();
+  // The document for a run that cannot finish (memory runs out, or a
+  // desktop fails outside the reads the survey tolerates): the empty window
+  // list, whose notice asks the user to open the window and fetch again.
+  // It is written by the same writer as every other document, up front,
+  // while memory is still there to write it.
+  std::string fallback;
   try {
+    fallback =
+        roster::send(roster::document(roster::WindowTitles{})).standardOutput;
     const auto platform = platform::makeDesktopPlatform();
-    output = roster::run(*platform);
-  } catch (const std::exception&) {
-    // Out of memory or a desktop that failed outside the reads the run
-    // tolerates: the host gets no document rather than a broken one, and
-    // the exit status stays 0 as on every other path.
-    return 0;
+    const roster::Output output = roster::run(*platform);
+    streams.writeOutput(output.standardOutput);
+  } catch (...) {
+    streams.writeOutput(fallback);
   }
-  platform::writeAll(STDOUT_FILENO, output.standardOutput);
-  return output.exitStatus;
+  return 0;
 }

@@ -14,7 +14,7 @@ packages="
   libopencv-core-dev libopencv-imgproc-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk
   xvfb openbox x11-utils xauth
-  python3-yaml
+  python3-yaml strace
 "
 command -v npm >/dev/null || packages="$packages nodejs npm"
 

@@ -2,19 +2,35 @@
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/huge_page_pool.h"
+#include "platform/ppocr/runtime_library.h"
 
 namespace ppocr {
 namespace {
+
+// The runtime's own log lines would land on the tools' standard error in
+// their own format; its errors reach the tools as exceptions instead, with
+// their text in the message.
+void discardLogLine(void*, OrtLoggingLevel, const char*, const char*,
+                    const char*, const char*) {}
+
+// Loads the runtime library before anything else of the runtime is touched.
+struct LoadedRuntime {
+  LoadedRuntime() { loadRuntime(); }
+};
 
 // ONNX Runtime wants one environment per process, alive as long as any
 // session; it is made on first use and lives until the process ends. Its
 // sessions compute in the huge page pool, which outlives the environment
 // (members are destroyed in reverse order).
 struct Runtime {
-  Runtime() { env.RegisterAllocator(&pool); }
+  Runtime() {
+    env.DisableTelemetryEvents();
+    env.RegisterAllocator(&pool);
+  }
 
+  LoadedRuntime loaded;
   HugePagePool pool;
-  Ort::Env env{ORT_LOGGING_LEVEL_ERROR, "pane-ocr"};
+  Ort::Env env{ORT_LOGGING_LEVEL_FATAL, "pane-ocr", discardLogLine, nullptr};
 };
 
 Ort::Env& environment() {
@@ -43,8 +59,11 @@ Ort::Session openSession(const std::filesystem::path& file, int threads) {
   if (!std::filesystem::is_regular_file(file, error)) {
     throw platform::PlatformError("找不到文字识别模型文件：" + file.string());
   }
+  // The environment first: making it loads the runtime library, which
+  // every other call of the runtime needs.
+  Ort::Env& env = environment();
   try {
-    return Ort::Session(environment(), file.c_str(), sessionOptions(threads));
+    return Ort::Session(env, file.c_str(), sessionOptions(threads));
   } catch (const Ort::Exception& e) {
     throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
                                   "：" + e.what());

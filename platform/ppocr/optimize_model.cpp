@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/ppocr/runtime_library.h"
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs("usage: ppocr-optimize-model IN.onnx OUT.onnx\n", stderr);
     return 2;
   }
   try {
+    ppocr::loadRuntime();
     Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "ppocr-optimize-model");
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(1);

@@ -201,14 +201,29 @@ std::optional<std::string> ChildProcess::readLine(Clock::time_point deadline) {
 
 Outcome run(const std::vector<std::string>& argv,
             const EnvironmentChanges& environment,
-            std::chrono::milliseconds timeout) {
+            std::chrono::milliseconds timeout, const RunOptions& options) {
   Pipe output;
   Pipe error;
   SpawnActions actions;
   posix_spawn_file_actions_addopen(&actions.actions, 0, "/dev/null", O_RDONLY,
                                    0);
-  posix_spawn_file_actions_adddup2(&actions.actions, output.write, 1);
-  posix_spawn_file_actions_adddup2(&actions.actions, error.write, 2);
+  if (options.closeStandardOutput) {
+    posix_spawn_file_actions_addclose(&actions.actions, 1);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions.actions, output.write, 1);
+  }
+  if (options.closeStandardError) {
+    posix_spawn_file_actions_addclose(&actions.actions, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions.actions, error.write, 2);
+  }
+  if (!options.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions.actions,
+                                         options.workingDirectory.c_str());
+  }
+  if (options.closeOutputReader) {
+    output.closeRead();
+  }
   const auto start = Clock::now();
   const pid_t pid = spawn(argv, environment, actions);
   output.closeWrite();
@@ -218,7 +233,10 @@ Outcome run(const std::vector<std::string>& argv,
   const auto deadline = start + timeout;
   pollfd descriptors[2] = {{output.read, POLLIN, 0}, {error.read, POLLIN, 0}};
   std::string* sinks[2] = {&outcome.standardOutput, &outcome.standardError};
-  int open = 2;
+  int open = 0;
+  for (const pollfd& descriptor : descriptors) {
+    open += descriptor.fd >= 0 ? 1 : 0;
+  }
   while (open > 0) {
     const auto remaining =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -256,6 +274,7 @@ Outcome run(const std::vector<std::string>& argv,
   }
   outcome.peakResidentKilobytes = usage.ru_maxrss;
   outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return outcome;
 }
 

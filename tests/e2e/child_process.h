@@ -53,16 +53,29 @@ class ChildProcess {
 // What a program that ran to its end left behind.
 struct Outcome {
   int exitStatus = -1;  // -1 when it was killed (for example on timeout)
+  int signal = 0;       // the signal that ended it, if one did
   std::string standardOutput;
   std::string standardError;
   std::chrono::nanoseconds elapsed{};
   long peakResidentKilobytes = 0;
 };
 
+// How a program is started beyond its arguments and environment, for the
+// ways a host can misbehave.
+struct RunOptions {
+  bool closeStandardOutput = false;  // started without descriptor 1
+  bool closeStandardError = false;   // started without descriptor 2
+  // Standard output is a pipe whose reading end is closed before the
+  // program writes (what it writes is lost, and SIGPIPE would kill it).
+  bool closeOutputReader = false;
+  std::string workingDirectory;  // empty: this process's
+};
+
 // Runs a program to its end with empty standard input, collecting both
 // output streams. A program still running at the timeout is killed.
 [[nodiscard]] Outcome run(const std::vector<std::string>& argv,
                           const EnvironmentChanges& environment,
-                          std::chrono::milliseconds timeout);
+                          std::chrono::milliseconds timeout,
+                          const RunOptions& options = {});
 
 }  // namespace e2e

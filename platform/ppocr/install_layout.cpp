@@ -1,4 +1,5 @@
-#include <filesystem>
+#include "platform/ppocr/install_layout.h"
+
 #include <system_error>
 
 #include "platform/platform_error.h"
@@ -6,16 +7,22 @@
 
 namespace ppocr {
 
-std::filesystem::path defaultModelDirectory() {
-  // Executables live in bin/ and their models in share/pane/models beside
-  // it, both in the build tree and where they are installed.
+std::filesystem::path install_layout::prefix() {
   std::error_code error;
   const std::filesystem::path executable =
       std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
     throw platform::PlatformError("无法确定程序所在的目录，找不到文字识别模型");
   }
-  return executable.parent_path().parent_path() / "share" / "pane" / "models";
+  return executable.parent_path().parent_path();
+}
+
+std::filesystem::path install_layout::runtimeLibrary() {
+  return prefix() / "lib" / "pane" / "libonnxruntime.so.1";
+}
+
+std::filesystem::path defaultModelDirectory() {
+  return install_layout::prefix() / "share" / "pane" / "models";
 }
 
 }  // namespace ppocr

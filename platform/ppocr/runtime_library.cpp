@@ -1,0 +1,53 @@
+#include "platform/ppocr/runtime_library.h"
+
+#include <dlfcn.h>
+#include <onnxruntime_cxx_api.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform_error.h"
+#include "platform/ppocr/install_layout.h"
+
+namespace ppocr {
+namespace {
+
+using GetApiBase = const OrtApiBase* (*)();
+
+// The library stays loaded until the process ends: the API table, the
+// environment and every session point into it.
+const OrtApi& loadApi() {
+  // The runtime reads this once, when its telemetry would start (loading
+  // the library or creating the first environment), and then records and
+  // sends nothing. Set here, inside the process, so that it holds whatever
+  // environment the tool was started with.
+  if (::setenv("ORT_DISABLE_TELEMETRY", "1", 1) != 0) {
+    throw platform::PlatformError("无法关闭文字识别运行库的遥测功能");
+  }
+  const std::string path = install_layout::runtimeLibrary().string();
+  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = ::dlerror();
+    throw platform::PlatformError("无法加载文字识别运行库 " + path + "：" +
+                                  (reason != nullptr ? reason : "未知原因"));
+  }
+  const auto getApiBase =
+      reinterpret_cast<GetApiBase>(::dlsym(library, "OrtGetApiBase"));
+  const OrtApiBase* base = getApiBase != nullptr ? getApiBase() : nullptr;
+  const OrtApi* api = base != nullptr ? base->GetApi(ORT_API_VERSION) : nullptr;
+  if (api == nullptr) {
+    throw platform::PlatformError("文字识别运行库不可用或版本过旧：" + path);
+  }
+  return *api;
+}
+
+}  // namespace
+
+void loadRuntime() {
+  // A failed load throws out of the initialization, so the next call tries
+  // again and reports the same failure.
+  static const OrtApi& api = loadApi();
+  Ort::InitApi(&api);
+}
+
+}  // namespace ppocr

@@ -1,0 +1,502 @@
+// The tools as child processes of a host that misbehaves or of a user who
+// tampers with their surroundings: closed streams, a closed pipe, a damaged
+// or missing part of the installation, little memory, a huge argument,
+// foreign libraries in the current folder. Whatever happens, the host gets
+// one clean answer: pane-reader one JSON line and status 0 or one message
+// line and status 2, pane-roster one document and status 0. A traced run
+// shows that the reader talks to nobody but the X server and writes no
+// file; every built executable loads code only from its own installation.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/virtual_desktop.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* kScene = R"([{"title": "周末爬山小队", "x": 60, "y": 60,
+  "width": 1000, "height": 700, "messages": [
+    {"kind": "incoming", "sender": "王芳", "text": "周六早上八点在北门集合"},
+    {"kind": "outgoing", "text": "收到，我带午饭"}]}])";
+constexpr const char* kFragment = "爬山小队";
+// Every run of the table must end well within this, hostile or not.
+constexpr auto kRunBound = 10s;
+
+// A folder of this test's own, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (fs::temp_directory_path() / "pane-process-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a scratch folder");
+    }
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// What the run of a row is given beyond its arguments.
+enum class Setup {
+  BuildTree,         // the executable where the build put it
+  DamagedModel,      // an installation whose detection model is cut short
+  MissingRuntime,    // an installation without its ONNX Runtime library
+  LowMemory,         // an address space of a few hundred megabytes
+  PlantedLibraries,  // foreign libraries in the current folder
+};
+
+// A copy of the build tree's installation layout in a scratch folder, with
+// one part damaged or left out. The executable is copied, not linked: the
+// tools find their models and library from their own path.
+fs::path installCopy(const fs::path& root, const std::string& tool,
+                     Setup setup) {
+  const fs::path built = fs::path(builtProgram(tool));
+  const fs::path buildRoot = built.parent_path().parent_path();
+  fs::create_directories(root / "bin");
+  fs::copy_file(built, root / "bin" / tool);
+  if (setup != Setup::MissingRuntime) {
+    fs::create_directories(root / "lib");
+    fs::create_directory_symlink(buildRoot / "lib" / "pane",
+                                 root / "lib" / "pane");
+  }
+  const fs::path models = root / "share" / "pane" / "models";
+  fs::create_directories(models);
+  for (const auto& entry :
+       fs::directory_iterator(buildRoot / "share" / "pane" / "models")) {
+    const fs::path name = entry.path().filename();
+    if (setup == Setup::DamagedModel &&
+        name.string().find("_det_") != std::string::npos) {
+      // The first kilobyte of the model: a file that ends in the middle.
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string head(1024, '\0');
+      in.read(head.data(), static_cast<std::streamsize>(head.size()));
+      std::ofstream(models / name, std::ios::binary) << head;
+    } else {
+      fs::create_symlink(entry.path(), models / name);
+    }
+  }
+  return root / "bin" / tool;
+}
+
+// The names under which the planted library lies in the current folder:
+// libraries that the tools load, directly or on the way.
+const std::vector<std::string> kPlantedNames = {
+    "libxcb-shm.so.0", "libxcb.so.1", "libonnxruntime.so.1", "libicuuc.so.72",
+    "libopencv_core.so.406"};
+
+enum class Answer {
+  Document,      // status 0, one JSON document, nothing on standard error
+  Message,       // status 2, nothing on standard output, one message line
+  Either,        // one of the two, as the machine allows
+  Unobservable,  // the stream that carries the answer was closed
+};
+
+// Address space limits around what a read needs (a few hundred megabytes):
+// some runs fail to load the models, some fail inside recognition, some
+// succeed.
+const std::vector<int> kLowMemoryMegabytes = {250, 300, 350, 400, 450};
+
+struct HostCase {
+  const char* name;
+  std::string tool;
+  std::vector<std::string> arguments;
+  Setup setup = Setup::BuildTree;
+  RunOptions options;
+  Answer answer = Answer::Document;
+  int exitStatus = 0;
+  // The start of the one message line (Answer::Message).
+  std::string messagePrefix;
+};
+
+void PrintTo(const HostCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
+void expectOneLine(const std::string& text, const std::string& prefix) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+}
+
+void expectAnswer(const HostCase& row, const Outcome& outcome) {
+  EXPECT_EQ(outcome.signal, 0) << "ended by a signal";
+  EXPECT_LT(outcome.elapsed, kRunBound);
+  Answer answer = row.answer;
+  if (answer == Answer::Either) {
+    answer = outcome.exitStatus == 0 ? Answer::Document : Answer::Message;
+  } else {
+    EXPECT_EQ(outcome.exitStatus, row.exitStatus) << outcome.standardError;
+  }
+  switch (answer) {
+    case Answer::Document:
+      EXPECT_EQ(outcome.standardError, "");
+      if (row.tool == "pane-reader") {
+        ASSERT_FALSE(outcome.standardOutput.empty());
+        EXPECT_EQ(outcome.standardOutput.find('\n'),
+                  outcome.standardOutput.size() - 1);
+        const json document = json::parse(outcome.standardOutput);
+        EXPECT_FALSE(document.at("lines").empty());
+      } else {
+        const json document = json::parse(outcome.standardOutput);
+        EXPECT_TRUE(document.is_object());
+      }
+      break;
+    case Answer::Message:
+      EXPECT_EQ(outcome.standardOutput, "");
+      expectOneLine(outcome.standardError, row.messagePrefix);
+      break;
+    case Answer::Either:
+    case Answer::Unobservable:
+      EXPECT_EQ(outcome.standardOutput, "");
+      EXPECT_EQ(outcome.standardError, "");
+      break;
+  }
+}
+
+bool haveStrace() {
+  return std::system("command -v strace >/dev/null 2>&1") == 0;
+}
+
+// A tool started without one of its streams must write its answer to
+// /dev/null in that stream's place, not into whatever file or connection
+// took the stream's number.
+void expectAnswerWrittenToNull(const fs::path& trace) {
+  std::ifstream in(trace);
+  bool toNull = false;
+  for (std::string line; std::getline(in, line);) {
+    toNull = toNull || (line.find("write") != std::string::npos &&
+                        line.find("</dev/null>") != std::string::npos);
+  }
+  EXPECT_TRUE(toNull) << "the answer was not written to /dev/null";
+}
+
+class ToolsAsChildProcesses : public testing::TestWithParam<HostCase> {};
+
+TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
+  const HostCase& row = GetParam();
+  VirtualDesktop desktop;
+  const auto fixture = desktop.openWindows(kScene);
+  ScratchFolder scratch;
+  EnvironmentChanges environment = desktop.environment();
+  RunOptions options = row.options;
+
+  std::vector<std::string> argv{builtProgram(row.tool)};
+  switch (row.setup) {
+    case Setup::BuildTree:
+      break;
+    case Setup::DamagedModel:
+    case Setup::MissingRuntime:
+      argv[0] = installCopy(scratch.path() / "install", row.tool, row.setup);
+      break;
+    case Setup::LowMemory:
+      break;
+    case Setup::PlantedLibraries:
+      for (const std::string& name : kPlantedNames) {
+        fs::copy_file(PANE_PLANTED_LIBRARY, scratch.path() / name);
+      }
+      environment["PANE_PLANTED_MARK"] = (scratch.path() / "mark").string();
+      options.workingDirectory = scratch.path().string();
+      break;
+  }
+  argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+
+  if (row.setup == Setup::LowMemory) {
+    for (int megabytes : kLowMemoryMegabytes) {
+      std::vector<std::string> limited = {"/bin/sh", "-c",
+                                          "ulimit -v " +
+                                              std::to_string(megabytes * 1024) +
+                                              " && exec \"$0\" \"$@\""};
+      limited.insert(limited.end(), argv.begin(), argv.end());
+      SCOPED_TRACE(std::to_string(megabytes) + " MB");
+      expectAnswer(row, run(limited, environment, 60s, options));
+    }
+    return;
+  }
+  const bool closesAStream =
+      options.closeStandardOutput || options.closeStandardError;
+  const fs::path trace = scratch.path() / "trace";
+  if (closesAStream && haveStrace()) {
+    argv.insert(argv.begin(), {"strace", "-f", "-qq", "-y", "-o",
+                               trace.string(), "-e", "trace=write,writev"});
+  }
+
+  const Outcome outcome = run(argv, environment, 60s, options);
+  expectAnswer(row, outcome);
+  if (closesAStream && haveStrace()) {
+    expectAnswerWrittenToNull(trace);
+  }
+  if (row.setup == Setup::PlantedLibraries) {
+    EXPECT_FALSE(fs::exists(scratch.path() / "mark"))
+        << "a library from the current folder was loaded";
+  }
+}
+
+RunOptions closedOutput() {
+  RunOptions options;
+  options.closeStandardOutput = true;
+  return options;
+}
+RunOptions closedError() {
+  RunOptions options;
+  options.closeStandardError = true;
+  return options;
+}
+RunOptions closedReader() {
+  RunOptions options;
+  options.closeOutputReader = true;
+  return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileHost, ToolsAsChildProcesses,
+    testing::Values(
+        HostCase{"ReaderReads",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::BuildTree,
+                 {},
+                 Answer::Document,
+                 0,
+                 ""},
+        HostCase{"ReaderWithoutStandardOutput",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::BuildTree,
+                 closedOutput(),
+                 Answer::Unobservable,
+                 0,
+                 ""},
+        HostCase{"ReaderWithoutStandardError",
+                 "pane-reader",
+                 {"没有这个群"},
+                 Setup::BuildTree,
+                 closedError(),
+                 Answer::Unobservable,
+                 2,
+                 ""},
+        HostCase{"ReaderIntoAClosedPipe",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::BuildTree,
+                 closedReader(),
+                 Answer::Unobservable,
+                 0,
+                 ""},
+        HostCase{"RosterIntoAClosedPipe",
+                 "pane-roster",
+                 {},
+                 Setup::BuildTree,
+                 closedReader(),
+                 Answer::Unobservable,
+                 0,
+                 ""},
+        HostCase{"RosterWithoutStandardOutput",
+                 "pane-roster",
+                 {},
+                 Setup::BuildTree,
+                 closedOutput(),
+                 Answer::Unobservable,
+                 0,
+                 ""},
+        HostCase{"ReaderWithADamagedModel",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::DamagedModel,
+                 {},
+                 Answer::Message,
+                 2,
+                 "无法加载文字识别模型"},
+        HostCase{"ReaderWithoutItsRuntimeLibrary",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::MissingRuntime,
+                 {},
+                 Answer::Message,
+                 2,
+                 "无法加载文字识别运行库"},
+        // The argument check needs no recognition, so no runtime either.
+        HostCase{"ArgumentCheckWithoutTheRuntimeLibrary",
+                 "pane-reader",
+                 {},
+                 Setup::MissingRuntime,
+                 {},
+                 Answer::Message,
+                 2,
+                 "请指定群标题中的独有文字"},
+        HostCase{"ReaderInLittleMemory",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::LowMemory,
+                 {},
+                 Answer::Either,
+                 0,
+                 ""},
+        HostCase{"RosterInLittleMemory",
+                 "pane-roster",
+                 {},
+                 Setup::LowMemory,
+                 {},
+                 Answer::Document,
+                 0,
+                 ""},
+        // Far beyond what a title fragment needs; the extra argument is
+        // not the switch flag and is ignored.
+        HostCase{"ReaderWithAHugeSecondArgument",
+                 "pane-reader",
+                 {kFragment, std::string(64 * 1024, 'x')},
+                 Setup::BuildTree,
+                 {},
+                 Answer::Document,
+                 0,
+                 ""},
+        HostCase{"ReaderBesidePlantedLibraries",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::PlantedLibraries,
+                 {},
+                 Answer::Document,
+                 0,
+                 ""},
+        HostCase{"RosterBesidePlantedLibraries",
+                 "pane-roster",
+                 {},
+                 Setup::PlantedLibraries,
+                 {},
+                 Answer::Document,
+                 0,
+                 ""}),
+    [](const testing::TestParamInfo<HostCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// --- A traced read -------------------------------------------------------
+
+// The calls of a traced process that would show it reaching past the X
+// server or leaving files behind: any socket but a local one, a connection
+// anywhere but the display's socket, a file created, truncated, removed or
+// renamed, a folder made, the machine's identifier read.
+std::vector<std::string> privacyBreaches(const std::string& trace,
+                                         const std::string& displaySocket) {
+  static const std::regex kForeignSocket(R"(\bsocket\((?!AF_UNIX))");
+  static const std::regex kConnect(R"(\bconnect\()");
+  static const std::regex kCreatesFiles(
+      R"(\b(creat|mkdir|mkdirat|unlink|unlinkat|rename|renameat2?|link|linkat|symlink|symlinkat)\(|O_CREAT|O_TRUNC)");
+  std::vector<std::string> breaches;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const bool connectsElsewhere =
+        std::regex_search(line, kConnect) &&
+        line.find(displaySocket) == std::string::npos;
+    if (std::regex_search(line, kForeignSocket) || connectsElsewhere ||
+        std::regex_search(line, kCreatesFiles) ||
+        line.find("/etc/machine-id") != std::string::npos) {
+      breaches.push_back(line);
+    }
+  }
+  return breaches;
+}
+
+TEST(TracedRead, TalksOnlyToTheXServerAndWritesNoFile) {
+  if (!haveStrace()) {
+    GTEST_SKIP() << "strace is not installed";
+  }
+  VirtualDesktop desktop;
+  const auto fixture = desktop.openWindows(kScene);
+  ScratchFolder scratch;
+  const fs::path trace = scratch.path() / "trace";
+  const Outcome outcome =
+      run({"strace", "-f", "-qq", "-o", trace.string(), "-e",
+           "trace=%file,%network", builtProgram("pane-reader"), kFragment},
+          desktop.environment(), 60s);
+  ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
+  EXPECT_FALSE(json::parse(outcome.standardOutput).at("lines").empty());
+
+  std::ifstream in(trace);
+  const std::string text((std::istreambuf_iterator<char>(in)),
+                         std::istreambuf_iterator<char>());
+  ASSERT_NE(text.find("execve("), std::string::npos) << "nothing was traced";
+  const std::string displaySocket =
+      "/tmp/.X11-unix/X" + desktop.display().substr(1) + "\"";
+  const std::vector<std::string> breaches =
+      privacyBreaches(text, displaySocket);
+  EXPECT_TRUE(breaches.empty())
+      << breaches.size() << " calls, the first: " << breaches.front();
+}
+
+// --- Run paths -----------------------------------------------------------
+
+// The run path entries of an ELF file, as readelf shows them.
+std::vector<std::string> runPaths(const fs::path& file) {
+  const std::string command = "readelf -d '" + file.string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"),
+                                             ::pclose);
+  std::vector<std::string> entries;
+  static const std::regex kEntry(R"(\((RUNPATH|RPATH)\).*\[(.*)\])");
+  char buffer[4096];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+    std::cmatch match;
+    if (std::regex_search(buffer, match, kEntry)) {
+      std::stringstream paths(match[2].str());
+      for (std::string path; std::getline(paths, path, ':');) {
+        entries.push_back(path);
+      }
+      if (!match[2].str().empty() && match[2].str().back() == ':') {
+        entries.emplace_back();  // a trailing empty entry: the current folder
+      }
+    }
+  }
+  return entries;
+}
+
+bool isElf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  return in && std::string(magic, 4) ==
+                   "\x7f"
+                   "ELF";
+}
+
+TEST(RunPaths, EveryBuiltExecutableSearchesOnlyItsOwnLibFolder) {
+  const fs::path bin = fs::path(builtProgram("pane-reader")).parent_path();
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(bin)) {
+    if (!entry.is_regular_file() || !isElf(entry.path())) {
+      continue;
+    }
+    ++checked;
+    for (const std::string& path : runPaths(entry.path())) {
+      EXPECT_EQ(path, "$ORIGIN/../lib") << entry.path();
+    }
+  }
+  EXPECT_GE(checked, 3);
+}
+
+}  // namespace
+}  // namespace e2e
