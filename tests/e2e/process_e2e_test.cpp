@@ -64,12 +64,25 @@ class ScratchFolder {
 
 // What the run of a row is given beyond its arguments.
 enum class Setup {
-  BuildTree,         // the executable where the build put it
-  DamagedModel,      // an installation whose detection model is cut short
-  MissingRuntime,    // an installation without its ONNX Runtime library
-  LowMemory,         // an address space of a few hundred megabytes
+  BuildTree,       // the executable where the build put it
+  DamagedModel,    // an installation whose detection model is cut short
+  SwappedModels,   // detection and recognition models under each other's names
+  MissingRuntime,  // an installation without its ONNX Runtime library
+  LowMemory,       // an address space of a few hundred megabytes
   PlantedLibraries,  // foreign libraries in the current folder
 };
+
+// The detection model's file name for the recognition model's and the other
+// way round; any other name as it is.
+std::string otherModel(std::string name) {
+  for (const auto& [from, to] :
+       {std::pair{"_det_", "_rec_"}, std::pair{"_rec_", "_det_"}}) {
+    if (const std::size_t at = name.find(from); at != std::string::npos) {
+      return name.replace(at, 5, to);
+    }
+  }
+  return name;
+}
 
 // A copy of the build tree's installation layout in a scratch folder, with
 // one part damaged or left out. The executable is copied, not linked: the
@@ -90,8 +103,11 @@ fs::path installCopy(const fs::path& root, const std::string& tool,
   for (const auto& entry :
        fs::directory_iterator(buildRoot / "share" / "pane" / "models")) {
     const fs::path name = entry.path().filename();
-    if (setup == Setup::DamagedModel &&
-        name.string().find("_det_") != std::string::npos) {
+    if (setup == Setup::SwappedModels) {
+      // Both load, and fail when run on input of the other's shape.
+      fs::create_symlink(entry.path(), models / otherModel(name.string()));
+    } else if (setup == Setup::DamagedModel &&
+               name.string().find("_det_") != std::string::npos) {
       // The first kilobyte of the model: a file that ends in the middle.
       std::ifstream in(entry.path(), std::ios::binary);
       std::string head(1024, '\0');
@@ -211,6 +227,7 @@ TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
     case Setup::BuildTree:
       break;
     case Setup::DamagedModel:
+    case Setup::SwappedModels:
     case Setup::MissingRuntime:
       argv[0] = installCopy(scratch.path() / "install", row.tool, row.setup);
       break;
@@ -332,6 +349,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Answer::Message,
                  2,
                  "无法加载文字识别模型"},
+        // The runtime logs the failing node before it throws; only the
+        // message may reach the host, on one line.
+        HostCase{"ReaderWithSwappedModels",
+                 "pane-reader",
+                 {kFragment},
+                 Setup::SwappedModels,
+                 {},
+                 Answer::Message,
+                 2,
+                 "文字识别失败："},
         HostCase{"ReaderWithoutItsRuntimeLibrary",
                  "pane-reader",
                  {kFragment},

@@ -104,6 +104,12 @@ TEST_F(ReaderTest, PlatformErrorsAreReportedWithTheirOwnDescription) {
   }
 }
 
+TEST_F(ReaderTest, ADescriptionOfSeveralLinesIsReportedOnOne) {
+  // A library's own error text may run over lines; the host reads one.
+  desktop.windowListError = "无法加载文字识别模型：\nLoad model failed\r\n";
+  expectFailure(run({"项目群"}), "无法加载文字识别模型： Load model failed");
+}
+
 TEST_F(ReaderTest, SuccessWritesOnlyTheDocument) {
   desktop.windows = {chatWindow(7, "项目群")};
   const RunResult result = run({"项目群"});
