@@ -1,5 +1,10 @@
 // The macOS desktop: every platform service on the system frameworks. Each
 // group of services lives in its own file; this class only routes to them.
+//
+// Built twice: with screen capture and text recognition (PANE_MACOS_CAPTURE,
+// for the reader), and without them for a tool that only reads windows
+// through accessibility (the roster), which then links neither
+// ScreenCaptureKit nor Vision.
 
 #include "platform/desktop.h"
 
@@ -8,12 +13,36 @@
 #include "platform/macos/accessibility_calls.h"
 #include "platform/macos/appkit_services.h"
 #include "platform/macos/main_run_loop.h"
+
+#if PANE_MACOS_CAPTURE
 #include "platform/macos/screen_capture.h"
 #include "platform/macos/text_recognition.h"
+#endif
 
 namespace platform {
 namespace macos {
 namespace {
+
+#if PANE_MACOS_CAPTURE
+using WindowCapture = ScreenCapture;
+#else
+// Built without screen capture: every capture service fails with a clear
+// error.
+struct WindowCapture {
+  [[noreturn]] static void unavailable() {
+    throw PlatformError("此程序未包含窗口截图");
+  }
+  bool preflightAccess() { unavailable(); }
+  std::vector<WindowRecord> shareableWindows() { unavailable(); }
+  Image captureWindow(const WindowRecord&, std::uint32_t, std::uint32_t) {
+    unavailable();
+  }
+};
+
+std::vector<Observation> recognizeText(const Image&) {
+  throw PlatformError("此程序未包含文字识别");
+}
+#endif
 
 class MacPlatform final : public Platform {
  public:
@@ -63,15 +92,15 @@ class MacPlatform final : public Platform {
     return macos::recognizeText(image);
   }
 
-  // A run-loop wait has no way to fail; it only ends early when the run
-  // loop is stopped, and then it keeps turning until the time is up.
+  // Fails only where the main run loop cannot be served (main_run_loop.h);
+  // a run loop stopped early keeps turning until the time is up.
   void pause(std::chrono::nanoseconds duration) override {
     runMainLoopFor(duration);
   }
 
  private:
   AppKitServices applications_;
-  ScreenCapture capture_;
+  WindowCapture capture_;
 };
 
 }  // namespace

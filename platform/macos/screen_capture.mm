@@ -1,15 +1,16 @@
 #include "platform/macos/screen_capture.h"
 
+#import <AppKit/AppKit.h>
 #import <CoreGraphics/CoreGraphics.h>
 #import <Foundation/Foundation.h>
 #import <ScreenCaptureKit/ScreenCaptureKit.h>
 
-#include <memory>
+#include <chrono>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/macos/awaited_reply.h"
 #include "platform/macos/bitmap.h"
 #include "platform/macos/cf_ref.h"
 #include "platform/macos/cf_text.h"
@@ -25,21 +26,32 @@ struct ScreenCapture::KeptWindows {
 
 namespace {
 
-// What a completion handler hands back to the waiting flow. Written only on
-// the main thread (the handler hops there first), read there after the wait,
-// so nothing needs a lock. Shared with the handler, which may outlive a wait
-// that was cut short.
-struct ContentOutcome {
+// How long the service may take to answer a request. Both answers normally
+// come within a fraction of a second; past this the service is taken to have
+// stopped answering and the run ends with a platform error.
+constexpr std::chrono::seconds kReplyLimit{10};
+
+// What the completion handlers hand back. An error counts even when a result
+// came with it.
+struct ContentReply {
   SCShareableContent* content = nil;
   NSError* error = nil;
-  bool arrived = false;
 };
 
-struct ScreenshotOutcome {
+struct ScreenshotReply {
   CfRef<CGImageRef> image;
   NSError* error = nil;
-  bool arrived = false;
 };
+
+// ScreenCaptureKit needs the process connected to the window server; a
+// plain command-line process is not until AppKit's application object
+// exists, and the content filter aborts the process without it. Getting
+// that object again is harmless, so every request does.
+void connectToWindowServer() {
+  @autoreleasepool {
+    (void)[NSApplication sharedApplication];
+  }
+}
 
 WindowRecord recordOf(SCWindow* window) {
   WindowRecord record;
@@ -69,35 +81,34 @@ bool ScreenCapture::preflightAccess() {
 }
 
 std::vector<WindowRecord> ScreenCapture::shareableWindows() {
-  auto outcome = std::make_shared<ContentOutcome>();
+  // Refused before the request is made, so that no request is left open.
+  requireServableMainLoop();
+  connectToWindowServer();
+
   std::vector<WindowRecord> records;
   std::optional<PlatformError> failure;
   @autoreleasepool {
-    // Runs on a queue of the service; the outcome is handed to the main
-    // thread, where the flow waits for it.
+    AwaitedReply<ContentReply> awaited;
+    // Runs on a queue of the service.
     void (^handOver)(SCShareableContent* _Nullable, NSError* _Nullable) =
         ^(SCShareableContent* _Nullable content, NSError* _Nullable error) {
-          dispatch_async(dispatch_get_main_queue(), ^{
-            outcome->content = content;
-            outcome->error = error;
-            outcome->arrived = true;
-          });
+          awaited.deliver(ContentReply{content, error});
         };
     [SCShareableContent getShareableContentExcludingDesktopWindows:YES
                                                onScreenWindowsOnly:YES
                                                  completionHandler:handOver];
-    runMainLoopUntil([&outcome] { return outcome->arrived; });
+    std::optional<ContentReply> reply = awaited.wait(kReplyLimit);
 
-    // An error counts even when content came with it.
-    if (outcome->error != nil || outcome->content == nil) {
-      failure = platformError(outcome->error, "没有取得屏幕上的窗口列表");
+    if (!reply) {
+      failure = PlatformError("屏幕录制服务在10秒内没有返回窗口列表");
+    } else if (reply->error != nil || reply->content == nil) {
+      failure = platformError(reply->error, "没有取得屏幕上的窗口列表");
     } else {
-      for (SCWindow* window in outcome->content.windows) {
+      for (SCWindow* window in reply->content.windows) {
         records.push_back(recordOf(window));
         kept_->byID.insert_or_assign(window.windowID, window);
       }
     }
-    outcome->content = nil;
   }
   if (failure) throw *failure;
   return records;
@@ -109,8 +120,10 @@ Image ScreenCapture::captureWindow(const WindowRecord& window,
   if (kept == kept_->byID.end()) {
     throw PlatformError("要截取的窗口不在本次取得的窗口列表中");
   }
+  requireServableMainLoop();
+  connectToWindowServer();
 
-  auto outcome = std::make_shared<ScreenshotOutcome>();
+  std::optional<ScreenshotReply> reply;
   std::optional<PlatformError> failure;
   @autoreleasepool {
     SCStreamConfiguration* configuration = [[SCStreamConfiguration alloc] init];
@@ -120,29 +133,28 @@ Image ScreenCapture::captureWindow(const WindowRecord& window,
     SCContentFilter* filter =
         [[SCContentFilter alloc] initWithDesktopIndependentWindow:kept->second];
 
+    AwaitedReply<ScreenshotReply> awaited;
     // Runs on a queue of the service. The image is only lent for the
     // duration of the handler; the retain keeps it alive across the hop to
-    // the main thread, where the flow waits for it.
+    // the main thread, and the reply releases it.
     void (^handOver)(CGImageRef _Nullable, NSError* _Nullable) =
         ^(CGImageRef _Nullable image, NSError* _Nullable error) {
-          CGImageRef retained = CGImageRetain(image);
-          dispatch_async(dispatch_get_main_queue(), ^{
-            outcome->image.reset(retained);
-            outcome->error = error;
-            outcome->arrived = true;
-          });
+          awaited.deliver(
+              ScreenshotReply{CfRef<CGImageRef>(CGImageRetain(image)), error});
         };
     [SCScreenshotManager captureImageWithFilter:filter
                                   configuration:configuration
                               completionHandler:handOver];
-    runMainLoopUntil([&outcome] { return outcome->arrived; });
+    reply = awaited.wait(kReplyLimit);
 
-    if (outcome->error != nil || !outcome->image) {
-      failure = platformError(outcome->error, "窗口截图没有返回图像");
+    if (!reply) {
+      failure = PlatformError("屏幕录制服务在10秒内没有返回窗口截图");
+    } else if (reply->error != nil || !reply->image) {
+      failure = platformError(reply->error, "窗口截图没有返回图像");
     }
   }
   if (failure) throw *failure;
-  return imageFromCgImage(outcome->image.get(), width, height);
+  return imageFromCgImage(reply->image.get(), width, height);
 }
 
 }  // namespace platform::macos

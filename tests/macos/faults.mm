@@ -1,7 +1,11 @@
-// Mistakes the syntax check of the macOS backend must catch. Compiled with
-// -verify: every diagnostic below must occur exactly where it is expected
-// (and no other), so a declaration that grew too lax fails the check.
+// Mistakes the syntax check of the macOS backend must catch, each one that
+// the real frameworks report too. Compiled with -verify for macOS 14.0 and
+// for macOS 12.3: every diagnostic below must occur exactly where it is
+// expected (and no other), so a declaration that grew too lax fails the
+// check. "expected" diagnostics occur for both releases, "macos14" and
+// "macos12" ones only for that release.
 
+#import <AppKit/AppKit.h>
 #import <ApplicationServices/ApplicationServices.h>
 #import <Foundation/Foundation.h>
 #import <ScreenCaptureKit/ScreenCaptureKit.h>
@@ -49,8 +53,40 @@ void wrongObject(SCWindow* window) {
   (void)[[SCContentFilter alloc] initWithDesktopIndependentWindow:window.owningApplication]; // expected-error {{cannot initialize a parameter of type 'SCWindow * _Nonnull'}}
 }
 
-// A value that may be absent handed where one is required: CFRelease does
-// not accept NULL, and a failed create returns it.
-void releaseWithoutCheck(const UInt8* bytes, CFIndex count) {
-  CFRelease(CFStringCreateWithBytes(kCFAllocatorDefault, bytes, count, kCFStringEncodingUTF8, false)); // expected-warning 1+ {{implicit conversion from nullable pointer}}
+// A value that may be absent handed where one is required: the window of a
+// record the snapshot may not hold.
+void absentWindow(SCWindow* _Nullable window) {
+  (void)[[SCContentFilter alloc] initWithDesktopIndependentWindow:window]; // expected-warning {{implicit conversion from nullable pointer 'SCWindow * _Nullable __strong' to non-nullable pointer type 'SCWindow * _Nonnull'}}
+}
+
+// Objects that only the service hands out cannot be made.
+void madeByHand() {
+  (void)[[SCWindow alloc] init]; // expected-error {{'init' is unavailable}}
+  (void)[SCRunningApplication new]; // expected-error {{'new' is unavailable}}
+  (void)[[SCShareableContent alloc] init]; // expected-error {{'init' is unavailable}}
+  (void)[SCDisplay new]; // expected-error {{'new' is unavailable}}
+  (void)[[SCScreenshotManager alloc] init]; // expected-error {{'init' is unavailable}} macos12-warning {{'SCScreenshotManager' is only available on macOS 14.0 or newer}}
+}
+
+// A call newer than the deployment target, unguarded.
+void newerThanTarget(SCStreamConfiguration* configuration) {
+  configuration.includeChildWindows = YES; // expected-warning {{'setIncludeChildWindows:' is only available on macOS 14.2 or newer}}
+}
+
+// The screenshot call and the revision that reads Chinese need macOS 14 and
+// 13: fine for the tools, which need 14, but not before.
+void screenshotBefore14(SCContentFilter* filter,
+                        SCStreamConfiguration* configuration) {
+  [SCScreenshotManager captureImageWithFilter:filter // macos12-warning {{'SCScreenshotManager' is only available on macOS 14.0 or newer}}
+                                configuration:configuration
+                            completionHandler:nil];
+}
+
+void chineseRevision(VNRecognizeTextRequest* request) {
+  request.revision = VNRecognizeTextRequestRevision3; // macos12-warning {{'VNRecognizeTextRequestRevision3' is only available on macOS 13.0 or newer}}
+}
+
+// An activation option that does nothing from macOS 14 on.
+void deprecatedOption(NSRunningApplication* application) {
+  (void)[application activateWithOptions:NSApplicationActivateIgnoringOtherApps]; // macos14-warning {{'NSApplicationActivateIgnoringOtherApps' is deprecated: first deprecated in macOS 14.0}}
 }

@@ -10,12 +10,16 @@
 
 typedef enum : NSUInteger {
   NSApplicationActivateAllWindows = 1 << 0,
+  // Has no effect from macOS 14 on.
+  NSApplicationActivateIgnoringOtherApps PANE_MACOS_DEPRECATED(
+      10.6, 14.0, "no effect from macOS 14 on") = 1 << 1,
 } NSApplicationActivationOptions;
 
 @interface NSApplication : NSObject
 + (__kindof NSApplication*)sharedApplication;
 @end
 
+PANE_MACOS_INTRODUCED(10.6)
 @interface NSRunningApplication : NSObject
 + (nullable instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid;
 @property(readonly, nullable, copy) NSString* bundleIdentifier;

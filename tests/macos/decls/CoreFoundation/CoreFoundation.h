@@ -1,18 +1,30 @@
 // Stand-in for <CoreFoundation/CoreFoundation.h>: the parts the macOS
 // backend uses, declared from their documented signatures for a syntax and
-// type check on other systems.
+// type check on other systems. Core Foundation declares no nullability, so
+// neither does this file: a NULL handed to CFRelease is not flagged by the
+// compiler on a Mac either.
 #pragma once
 
 #include <stdint.h>
 
 #define PANE_CF_RETURNS_RETAINED __attribute__((cf_returns_retained))
 
+// The availability the framework documentation gives for a declaration,
+// checked by the compiler against the deployment target of an Apple target
+// triple: introduced in a release, deprecated in one, or never available
+// (an initializer a class does not offer).
+#define PANE_MACOS_INTRODUCED(version) \
+  __attribute__((availability(macos, introduced = version)))
+#define PANE_MACOS_DEPRECATED(introducedIn, deprecatedIn, why)          \
+  __attribute__((availability(macos, introduced = introducedIn,         \
+                              deprecated = deprecatedIn, message = why)))
+#define PANE_UNAVAILABLE __attribute__((unavailable))
+
 @class NSString;
 @class NSArray;
 @class NSData;
 @class NSMutableData;
 
-#pragma clang assume_nonnull begin
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -45,7 +57,7 @@ static inline CFRange CFRangeMake(CFIndex location, CFIndex length) {
   return range;
 }
 
-extern const CFAllocatorRef _Nullable kCFAllocatorDefault;
+extern const CFAllocatorRef kCFAllocatorDefault;
 
 CFTypeID CFGetTypeID(CFTypeRef object);
 CFTypeRef CFRetain(CFTypeRef object);
@@ -57,21 +69,26 @@ enum : CFStringEncoding { kCFStringEncodingUTF8 = 0x08000100 };
 
 CFTypeID CFStringGetTypeID(void);
 // NULL when the bytes are not in the encoding.
-CFStringRef _Nullable CFStringCreateWithBytes(CFAllocatorRef _Nullable allocator,
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef allocator,
                                     const UInt8* bytes, CFIndex byteCount,
                                     CFStringEncoding encoding,
                                     Boolean isExternalRepresentation)
     PANE_CF_RETURNS_RETAINED;
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef allocator,
+                                        const UniChar* characters,
+                                        CFIndex count) PANE_CF_RETURNS_RETAINED;
 CFIndex CFStringGetLength(CFStringRef string);
 void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer);
 
 // Arrays.
 CFTypeID CFArrayGetTypeID(void);
 CFIndex CFArrayGetCount(CFArrayRef array);
-const void* _Null_unspecified CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
 
 // Data.
-CFMutableDataRef _Nullable CFDataCreateMutable(CFAllocatorRef _Nullable allocator,
+CFDataRef CFDataCreate(CFAllocatorRef allocator, const UInt8* bytes,
+                       CFIndex length) PANE_CF_RETURNS_RETAINED;
+CFMutableDataRef CFDataCreateMutable(CFAllocatorRef allocator,
                                      CFIndex capacity) PANE_CF_RETURNS_RETAINED;
 void CFDataSetLength(CFMutableDataRef data, CFIndex length);
 UInt8* CFDataGetMutableBytePtr(CFMutableDataRef data);
@@ -88,6 +105,9 @@ extern const CFRunLoopMode kCFRunLoopDefaultMode;
 
 CFRunLoopRef CFRunLoopGetCurrent(void);
 CFRunLoopRef CFRunLoopGetMain(void);
+// NULL while the run loop is not running.
+CFRunLoopMode CFRunLoopCopyCurrentMode(CFRunLoopRef runLoop)
+    PANE_CF_RETURNS_RETAINED;
 CFRunLoopRunResult CFRunLoopRunInMode(CFRunLoopMode mode,
                                       CFTimeInterval seconds,
                                       Boolean returnAfterSourceHandled);
@@ -95,4 +115,3 @@ CFRunLoopRunResult CFRunLoopRunInMode(CFRunLoopMode mode,
 #ifdef __cplusplus
 }
 #endif
-#pragma clang assume_nonnull end

@@ -14,6 +14,7 @@ extern "C" {
 
 typedef double CGFloat;
 typedef uint32_t CGWindowID;
+typedef uint32_t CGDirectDisplayID;
 
 struct CGPoint {
   CGFloat x;
@@ -46,10 +47,12 @@ typedef struct __attribute__((objc_bridge(id))) CGDataProvider* CGDataProviderRe
 
 typedef uint32_t CGBitmapInfo;
 enum : CGBitmapInfo {
+  kCGBitmapByteOrderDefault = 0 << 12,
   kCGBitmapByteOrder32Little = 2 << 12,
 };
 
 typedef enum : uint32_t {
+  kCGImageAlphaPremultipliedLast = 1,
   kCGImageAlphaPremultipliedFirst = 2,
   kCGImageAlphaNoneSkipFirst = 6,
 } CGImageAlphaInfo;
@@ -75,6 +78,8 @@ CGImageRef _Nullable CGImageCreate(size_t width, size_t height,
                                    CGColorRenderingIntent intent)
     PANE_CF_RETURNS_RETAINED;
 CGImageRef _Nullable CGImageRetain(CGImageRef _Nullable image);
+size_t CGImageGetWidth(CGImageRef _Nullable image);
+size_t CGImageGetHeight(CGImageRef _Nullable image);
 
 CGDataProviderRef _Nullable CGDataProviderCreateWithCFData(
     CFDataRef _Nullable data) PANE_CF_RETURNS_RETAINED;

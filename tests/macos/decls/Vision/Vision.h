@@ -16,7 +16,9 @@ typedef enum : NSInteger {
   VNRequestTextRecognitionLevelFast = 1,
 } VNRequestTextRecognitionLevel;
 
-static const NSUInteger VNRecognizeTextRequestRevision3 = 3;
+// The first revision that reads Chinese.
+static const NSUInteger VNRecognizeTextRequestRevision3
+    PANE_MACOS_INTRODUCED(13.0) = 3;
 
 @interface VNObservation : NSObject
 @property(readonly) VNConfidence confidence;
@@ -29,11 +31,13 @@ static const NSUInteger VNRecognizeTextRequestRevision3 = 3;
 @interface VNRectangleObservation : VNDetectedObjectObservation
 @end
 
+PANE_MACOS_INTRODUCED(10.15)
 @interface VNRecognizedText : NSObject
 @property(readonly, copy) NSString* string;
 @property(readonly) VNConfidence confidence;
 @end
 
+PANE_MACOS_INTRODUCED(10.15)
 @interface VNRecognizedTextObservation : VNRectangleObservation
 - (NSArray<VNRecognizedText*>*)topCandidates:(NSUInteger)maxCandidateCount;
 @end
@@ -46,6 +50,7 @@ static const NSUInteger VNRecognizeTextRequestRevision3 = 3;
 @interface VNImageBasedRequest : VNRequest
 @end
 
+PANE_MACOS_INTRODUCED(10.15)
 @interface VNRecognizeTextRequest : VNImageBasedRequest
 @property(readwrite, assign) VNRequestTextRecognitionLevel recognitionLevel;
 @property(readwrite, copy) NSArray<NSString*>* recognitionLanguages;

@@ -1,7 +1,9 @@
-// Stand-in for <dispatch/dispatch.h>: the main queue and asynchronous
-// submission, declared from their documented signatures. Under ARC dispatch
+// Stand-in for <dispatch/dispatch.h>: the main queue, the global queues and
+// asynchronous submission, declared from their documented signatures. Under ARC dispatch
 // objects are Objective-C objects, and blocks are submitted as they are.
 #pragma once
+
+#include <stdint.h>
 
 @protocol OS_dispatch_queue
 @end
@@ -14,6 +16,9 @@ extern "C" {
 #endif
 
 dispatch_queue_t dispatch_get_main_queue(void);
+#define DISPATCH_QUEUE_PRIORITY_DEFAULT 0
+dispatch_queue_t dispatch_get_global_queue(intptr_t identifier,
+                                           uintptr_t flags);
 void dispatch_async(dispatch_queue_t queue,
                     dispatch_block_t block);
 
