@@ -4,19 +4,25 @@
 
 namespace roster {
 
-platform::AttributeValue attr(platform::Platform& platform,
-                              const platform::Element& element,
-                              std::string_view attribute) {
+platform::AttributeResult readAttribute(platform::Platform& platform,
+                                        const platform::Element& element,
+                                        std::string_view attribute) {
   try {
     platform::AttributeResult result =
         platform.copyAttributeValue(element, attribute);
     if (result.code != platform::ax::kSuccess) {
-      return std::monostate{};
+      result.value = std::monostate{};
     }
-    return std::move(result.value);
+    return result;
   } catch (const platform::PlatformError&) {
-    return std::monostate{};
+    return {platform::ax::kFailure, std::monostate{}};
   }
+}
+
+platform::AttributeValue attr(platform::Platform& platform,
+                              const platform::Element& element,
+                              std::string_view attribute) {
+  return readAttribute(platform, element, attribute).value;
 }
 
 }  // namespace roster

@@ -16,4 +16,11 @@ namespace roster {
                                             const platform::Element& element,
                                             std::string_view attribute);
 
+// The same read with its result code kept, for a caller that tells a timeout
+// from other failures: the value is nothing unless the code is success, and
+// a read that throws answers kFailure.
+[[nodiscard]] platform::AttributeResult readAttribute(
+    platform::Platform& platform, const platform::Element& element,
+    std::string_view attribute);
+
 }  // namespace roster

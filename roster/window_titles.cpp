@@ -10,6 +10,19 @@
 namespace roster {
 namespace {
 
+// Bounds the reads through this element. Whether the timeout was accepted
+// changes nothing about them, so neither its answer nor a failure is looked
+// at.
+void boundReplies(platform::Platform& platform,
+                  const platform::Element& element) {
+  try {
+    static_cast<void>(
+        platform.setMessagingTimeout(element, kMessagingTimeoutSeconds));
+  } catch (const platform::PlatformError&) {
+    // The element stays usable; its reads keep the default timeout.
+  }
+}
+
 // The window elements of the application; empty when "AXWindows" gives
 // nothing or something that is not a list of elements (the application may
 // have quit since the scan, or kept the read waiting past the timeout).
@@ -29,17 +42,12 @@ std::vector<std::string> windowTitles(platform::Platform& platform,
   std::optional<platform::Element> application;
   try {
     application = platform.createApplicationElement(processIdentifier);
-    // The timeout only bounds the reads below; whether it was accepted
-    // changes nothing about them, so its answer is not looked at.
-    static_cast<void>(
-        platform.setMessagingTimeout(*application, kMessagingTimeoutSeconds));
   } catch (const platform::PlatformError&) {
     // No element: the process went away since the scan, so it has no
-    // windows. A refused timeout leaves the element usable.
-    if (!application) {
-      return {};
-    }
+    // windows.
+    return {};
   }
+  boundReplies(platform, *application);
 
   const std::vector<platform::Element> windows =
       windowElements(platform, *application);
@@ -47,8 +55,15 @@ std::vector<std::string> windowTitles(platform::Platform& platform,
   std::vector<std::string> titles;
   titles.reserve(scanned);
   for (std::size_t index = 0; index < scanned; ++index) {
-    platform::AttributeValue title = attr(platform, windows[index], "AXTitle");
-    if (auto* text = std::get_if<std::string>(&title)) {
+    boundReplies(platform, windows[index]);
+    platform::AttributeResult title =
+        readAttribute(platform, windows[index], "AXTitle");
+    if (title.code == platform::ax::kCannotComplete) {
+      // The application did not answer in time: it is busy or hung, and
+      // every further window would keep the run waiting as long again.
+      break;
+    }
+    if (auto* text = std::get_if<std::string>(&title.value)) {
       titles.push_back(std::move(*text));
     }
   }

@@ -12,12 +12,18 @@ namespace roster {
 // Only this many windows of the application are looked at, in the order the
 // accessibility interface returns them; it bounds the work of one run.
 inline constexpr std::size_t kWindowScanLimit = 200;
-// Bounds how long the application may keep each read waiting.
+// Bounds how long the application may keep each read waiting. It is set on
+// the application element and on each window element, since every element
+// has its own.
 inline constexpr float kMessagingTimeoutSeconds = 2.0F;
 
 // The raw "AXTitle" texts of the first windows of the application with this
 // process identifier, in window order. A window whose title cannot be read
 // or is not text gives no entry; an unreadable window list gives none at all.
+// A title read that the application did not answer within the timeout ends
+// the scan: the titles read before it are kept and no further window is
+// asked, so an application that stops answering holds the run for at most
+// two timeouts (its window list and that one title).
 [[nodiscard]] std::vector<std::string> windowTitles(
     platform::Platform& platform, std::int32_t processIdentifier);
 

@@ -99,6 +99,7 @@ TEST_P(ChatBundleIdentifier, IsReadWithTheMessagingTimeoutSetFirst) {
                                "createApplicationElement 4242",
                                "setMessagingTimeout app:4242 2",
                                "copyAttributeValue app:4242 AXWindows",
+                               "setMessagingTimeout window:4242/0 2",
                                "copyAttributeValue window:4242/0 AXTitle"}));
 }
 

@@ -72,6 +72,8 @@ TEST_F(RosterTest, ReadsOnlyTheFirst200Windows) {
   EXPECT_EQ(listedChats(),
             (std::vector<Listed>{{"早会", true}, {"第200个", false}}));
   EXPECT_EQ(desktop.count("copyAttributeValue window:"), 200U);
+  // Each window is bounded by its own messaging timeout.
+  EXPECT_EQ(desktop.count("setMessagingTimeout window:"), 200U);
   EXPECT_EQ(desktop.calls.back(), "copyAttributeValue window:4242/199 AXTitle");
 }
 
@@ -79,7 +81,7 @@ TEST_F(RosterTest, SkipsWindowsWhoseTitleIsNotReadableText) {
   chatWindows().windows = {
       AxWindow::titled("甲群"),
       // A text handed back together with an error code is not used.
-      {AttributeResult{ax::kCannotComplete, std::string("错误群")}},
+      {AttributeResult{ax::kFailure, std::string("错误群")}},
       {AttributeResult{ax::kNoValue, std::monostate{}}},
       {AttributeResult{ax::kSuccess, std::monostate{}}},
       {AttributeResult{ax::kSuccess, OtherValue{}}},
@@ -91,6 +93,22 @@ TEST_F(RosterTest, SkipsWindowsWhoseTitleIsNotReadableText) {
   EXPECT_EQ(listedChats(),
             (std::vector<Listed>{{"乙群", false}, {"甲群", true}}));
   EXPECT_EQ(desktop.count("copyAttributeValue window:"), 8U);
+}
+
+// A messenger that stops answering: the title read that timed out ends the
+// scan, so no further window keeps the run waiting, and the titles read
+// before it are still listed.
+TEST_F(RosterTest, StopsAtTheFirstTitleReadThatTimesOut) {
+  chatWindows().windows = {
+      AxWindow::titled("甲群"),
+      {AttributeResult{ax::kCannotComplete, std::string("迟到群")}},
+      AxWindow::titled("乙群"),
+      AxWindow::titled("丙群"),
+  };
+
+  EXPECT_EQ(listedChats(), (std::vector<Listed>{{"甲群", false}}));
+  EXPECT_EQ(desktop.count("copyAttributeValue window:"), 2U);
+  EXPECT_EQ(desktop.calls.back(), "copyAttributeValue window:4242/1 AXTitle");
 }
 
 // Forwards to the substitute but throws PlatformError from the calls whose
