@@ -147,9 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Utf16Case{"Chinese", {0x4EA7, 0x54C1, 0x7FA4}, "产品群"},
         Utf16Case{"pair", {0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
-        Utf16Case{"lone high", {u'A', 0xD800, u'B'}, "A\xEF\xBF\xBD" "B"},
+        Utf16Case{"lone high",
+                  {u'A', 0xD800, u'B'},
+                  "A\xEF\xBF\xBD"
+                  "B"},
         Utf16Case{"lone low at the end", {u'A', 0xDC00}, "A\xEF\xBF\xBD"},
-        Utf16Case{"pair reversed", {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        Utf16Case{
+            "pair reversed", {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         Utf16Case{"empty", {}, ""}),
     [](const auto& info) {
       std::string name = info.param.label;
