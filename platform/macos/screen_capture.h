@@ -15,6 +15,11 @@ namespace platform::macos {
 // A screenshot needs the window object of the snapshot, not just its
 // number, so the snapshot's window objects are kept here, by window number,
 // for the rest of the run.
+//
+// Each request connects the process to the window server first (the service
+// needs it, whatever the caller did before) and waits for the service's
+// answer at most 10 seconds, serving the main run loop meanwhile; past that
+// it throws PlatformError, and the late answer is dropped when it comes.
 class ScreenCapture {
  public:
   ScreenCapture();
