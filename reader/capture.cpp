@@ -27,7 +27,7 @@ std::uint32_t pixelsOf(double points) {
 // The whole run up to the printed document; every failure leaves it by an
 // exception.
 std::string runToDocument(const std::vector<std::string>& arguments,
-                          platform::Platform& platform) {
+                          platform::Platform& platform, RunObserver* observer) {
   platform.sharedApplication();
   if (arguments.size() < 2) {
     throw Failure(std::string(message::kNoFragment));
@@ -41,13 +41,25 @@ std::string runToDocument(const std::vector<std::string>& arguments,
     throw Failure(std::string(message::kNoScreenRecording));
   }
 
+  const std::vector<platform::WindowRecord> snapshot =
+      platform.shareableWindows();
   const std::vector<platform::WindowRecord> candidates =
-      candidateWindows(platform.shareableWindows());
+      candidateWindows(snapshot);
+  if (observer) {
+    observer->windowsListed(snapshot, candidates);
+  }
   Examination examination{titleFragment, compactFragmentOf(titleFragment), {}};
   examination.titleMatches =
       titleMatchesOf(candidates, examination.compactFragment);
+  if (observer) {
+    observer->titlesMatched(examination.compactFragment,
+                            examination.titleMatches);
+  }
   if (activate) {
     switchToGroup(platform, examination.titleMatches);
+    if (observer) {
+      observer->switchedTo(examination.titleMatches.front());
+    }
   }
 
   const std::vector<platform::WindowRecord>& examinationList =
@@ -56,8 +68,11 @@ std::string runToDocument(const std::vector<std::string>& arguments,
   for (const platform::WindowRecord& window : examinationList) {
     const platform::Image screenshot = platform.captureWindow(
         window, pixelsOf(window.frame.width), pixelsOf(window.frame.height));
-    if (std::optional<ReaderDocument> document =
-            examineWindow(platform, examination, window, screenshot)) {
+    if (observer) {
+      observer->windowCaptured(window, screenshot);
+    }
+    if (std::optional<ReaderDocument> document = examineWindow(
+            platform, examination, window, screenshot, observer)) {
       accepted.push_back(std::move(*document));
     }
   }
@@ -89,9 +104,9 @@ RunResult failureReport(std::string_view description) {
 }  // namespace
 
 RunResult Capture::main(const std::vector<std::string>& arguments,
-                        platform::Platform& platform) {
+                        platform::Platform& platform, RunObserver* observer) {
   try {
-    return RunResult{0, runToDocument(arguments, platform), {}};
+    return RunResult{0, runToDocument(arguments, platform, observer), {}};
   } catch (const Failure& failure) {
     return failureReport(failure.description);
   } catch (const platform::PlatformError& error) {

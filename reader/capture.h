@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/platform.h"
 #include "platform/rect.h"
+#include "reader/run_observer.h"
 
 namespace reader {
 
@@ -24,9 +25,11 @@ class Capture {
 
   // One whole run over the full argument vector (argument 0 included).
   // Every failure, the reader's own or the platform's, ends up here as one
-  // message line on standard error and exit status 2.
+  // message line on standard error and exit status 2. An observer, when
+  // given, hears each step; pane-reader gives none.
   [[nodiscard]] static RunResult main(const std::vector<std::string>& arguments,
-                                      platform::Platform& platform);
+                                      platform::Platform& platform,
+                                      RunObserver* observer = nullptr);
 
   // The text lines recognized in `region` of `image`, topmost first. The
   // region is normalized (0 to 1) with the origin at the bottom-left corner.

@@ -23,6 +23,12 @@ constexpr double kTitleStripHeight = 60;
 constexpr double kInputAreaHeight = 200;
 constexpr double kMinimumChatHeight = 100;
 
+// Where a crop lies in the screenshot it was cut from.
+platform::Rect pixelRectOf(const platform::Image& crop) {
+  return platform::Rect{double(crop.originX()), double(crop.originY()),
+                        double(crop.width()), double(crop.height())};
+}
+
 bool isTitleMatch(const Examination& examination,
                   const platform::WindowRecord& window) {
   return std::any_of(examination.titleMatches.begin(),
@@ -37,28 +43,44 @@ bool isTitleMatch(const Examination& examination,
 // compact fragment searched in what is left.
 bool titleStripShowsGroup(platform::Platform& platform,
                           const Examination& examination,
-                          const platform::Image& screenshot) {
+                          const platform::WindowRecord& window,
+                          const platform::Image& screenshot,
+                          RunObserver* observer) {
   const double height = screenshot.height();
   const platform::Rect titleStrip{0.29, 1 - kTitleStripHeight / height, 0.65,
                                   kTitleStripHeight / height};
+  const std::vector<std::string> lines =
+      Capture::read(platform, screenshot, titleStrip);
   std::string joined;
-  for (const std::string& line :
-       Capture::read(platform, screenshot, titleStrip)) {
+  for (const std::string& line : lines) {
     joined += line;
   }
-  return platform::text::containsCanonically(
+  const bool showsGroup = platform::text::containsCanonically(
       platform::text::removeWhitespace(platform::text::repairUtf8(joined)),
       examination.compactFragment);
+  if (observer) {
+    // The part of the screenshot that read cut out: the same conversion and
+    // the same crop.
+    const std::optional<platform::Image> strip = platform::crop(
+        screenshot,
+        titleStrip.normalizedToPixels(screenshot.width(), screenshot.height()));
+    observer->titleStripRead(window,
+                             strip ? pixelRectOf(*strip) : platform::Rect{},
+                             lines, showsGroup);
+  }
+  return showsGroup;
 }
 
 }  // namespace
 
 std::optional<ReaderDocument> examineWindow(
     platform::Platform& platform, const Examination& examination,
-    const platform::WindowRecord& window, const platform::Image& screenshot) {
+    const platform::WindowRecord& window, const platform::Image& screenshot,
+    RunObserver* observer) {
   Layout layout = kStandaloneWindow;
   if (!isTitleMatch(examination, window)) {
-    if (!titleStripShowsGroup(platform, examination, screenshot)) {
+    if (!titleStripShowsGroup(platform, examination, window, screenshot,
+                              observer)) {
       return std::nullopt;
     }
     layout = kMainWindowConversation;
@@ -79,10 +101,14 @@ std::optional<ReaderDocument> examineWindow(
     throw Failure(std::string(message::kNoChatArea));
   }
 
-  return ReaderDocument{examination.titleFragment, window.windowID,
-                        chatArea->width(), chatArea->height(),
-                        lineRecordsOf(platform.recognizeText(*chatArea),
-                                      chatArea->width(), chatArea->height())};
+  ReaderDocument document{examination.titleFragment, window.windowID,
+                          chatArea->width(), chatArea->height(),
+                          lineRecordsOf(platform.recognizeText(*chatArea),
+                                        chatArea->width(), chatArea->height())};
+  if (observer) {
+    observer->windowAccepted(window, pixelRectOf(*chatArea), document);
+  }
+  return document;
 }
 
 }  // namespace reader

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "reader/result_document.h"
+#include "reader/run_observer.h"
 
 namespace reader {
 
@@ -18,9 +19,11 @@ struct Examination {
 
 // Decides whether the captured window shows the group and, when it does,
 // recognizes its chat area into the window's document. Nothing when the
-// window is passed over. Throws Failure or PlatformError.
+// window is passed over. Throws Failure or PlatformError. The observer, when
+// there is one, hears the title strip read and the window accepted.
 [[nodiscard]] std::optional<ReaderDocument> examineWindow(
     platform::Platform& platform, const Examination& examination,
-    const platform::WindowRecord& window, const platform::Image& screenshot);
+    const platform::WindowRecord& window, const platform::Image& screenshot,
+    RunObserver* observer = nullptr);
 
 }  // namespace reader

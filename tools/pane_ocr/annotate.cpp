@@ -25,7 +25,8 @@ struct ContextDeleter {
 
 void writeAnnotated(const platform::Image& image,
                     const std::vector<reader::LineRecord>& lines,
-                    const std::filesystem::path& file) {
+                    const std::filesystem::path& file,
+                    const std::vector<Region>& regions) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(image.width()),
                                  int(image.height())));
@@ -44,6 +45,23 @@ void writeAnnotated(const platform::Image& image,
   cairo_surface_mark_dirty(surface.get());
   {
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    // Regions in dashed 2-pixel lines, their names inside the top-left
+    // corner, under the lines' boxes.
+    for (const Region& region : regions) {
+      const double dashes[] = {6, 3};
+      cairo_set_dash(cr.get(), dashes, 2, 0);
+      cairo_set_line_width(cr.get(), 2);
+      cairo_rectangle(cr.get(), region.box.x + 1, region.box.y + 1,
+                      region.box.width - 2, region.box.height - 2);
+      cairo_set_source_rgb(cr.get(), region.colour.red, region.colour.green,
+                           region.colour.blue);
+      cairo_stroke(cr.get());
+      auto name = render::detail::makeLayout(cr.get(), region.name, 11);
+      render::detail::showLayout(
+          cr.get(), name.get(), region.box.x + 4, region.box.y + 3,
+          {region.colour.red, region.colour.green, region.colour.blue});
+    }
+    cairo_set_dash(cr.get(), nullptr, 0, 0);
     cairo_set_line_width(cr.get(), 1);
     for (const reader::LineRecord& line : lines) {
       cairo_rectangle(cr.get(), line.x + 0.5, line.y + 0.5, line.w - 1,
