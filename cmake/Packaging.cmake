@@ -27,6 +27,10 @@ add_custom_command(
 add_custom_target(pane_package_changelog ALL DEPENDS ${changelog}.gz)
 install(FILES ${packaging_dir}/copyright ${changelog}.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pane)
+# What lintian is told about the bundled runtime, and why.
+install(FILES ${packaging_dir}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME pane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pane)

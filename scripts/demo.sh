@@ -3,21 +3,24 @@
 # messenger windows (the main window, standalone chat windows, one of them
 # covered, one minimized, two with the same name), then pane-roster and
 # pane-reader run against it: plain, with --activate and through the title
-# strip of the main window. Prints every JSON document and writes a picture
-# of a captured window with the boxes the recognizer found.
+# strip of the main window. Prints every JSON document, then lets
+# pane-inspect show step by step how the reader found a group through the
+# main window's title strip, and writes its picture: the window as the
+# reader captured it, with the title strip, the chat area and every line it
+# recognized drawn on it.
 #
 #   scripts/demo.sh BUILD_DIR [PICTURE.png]
 #
 # BUILD_DIR is a build tree with bin/pane-reader, bin/pane-roster,
-# bin/pane-fixture-window and bin/pane-ocr. The picture goes to
-# BUILD_DIR/demo/recognized-boxes.png unless named.
+# bin/pane-inspect and bin/pane-fixture-window. The picture goes to
+# BUILD_DIR/demo/reader-view.png unless named.
 set -euo pipefail
 
 build=${1:?usage: scripts/demo.sh BUILD_DIR [PICTURE.png]}
 bin=$(cd "$build" && pwd)/bin
-picture=${2:-$build/demo/recognized-boxes.png}
+picture=${2:-$build/demo/reader-view.png}
 
-for program in pane-reader pane-roster pane-fixture-window pane-ocr; do
+for program in pane-reader pane-roster pane-inspect pane-fixture-window; do
   if [[ ! -x $bin/$program ]]; then
     echo "demo: $bin/$program is missing; build the project first" >&2
     exit 1
@@ -88,13 +91,11 @@ mkfifo "$work/windows"
 "$bin/pane-fixture-window" "$work/scene.json" >"$work/windows" &
 started+=($!)
 exec 4<"$work/windows"
-windows=()
 for _ in 1 2 3 4 5 6; do
-  if ! read -r -t 60 -u 4 window; then
+  if ! read -r -t 60 -u 4 _; then
     echo "demo: the fixture windows did not come up" >&2
     exit 1
   fi
-  windows+=("$window")
 done
 
 # Runs one tool and shows its command, exit status and output.
@@ -117,10 +118,9 @@ show pane-reader "爬山 小队" --activate
 show pane-reader "读书 分享会"
 show pane-reader "家庭群"
 
-# The window that --activate brought to the front, as the reader captured
-# it, with every line the recognizer found outlined.
+# What the reader saw when it found 读书分享会 through the main window's
+# title strip, step by step, and the picture of that window.
 mkdir -p "$(dirname "$picture")"
-"$bin/pane-fixture-window" --capture "${windows[1]}" "$work/window.png"
-"$bin/pane-ocr" "$work/window.png" --annotate "$picture" >/dev/null
+show pane-inspect "读书 分享会" --picture "$picture"
 echo
-echo "Picture of the window 周末爬山小队 with the recognized boxes: $picture"
+echo "Picture of what pane-reader read in the main window: $picture"

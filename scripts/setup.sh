@@ -16,6 +16,7 @@ packages="
   libcairo2-dev libpango1.0-dev fonts-noto-cjk
   xvfb openbox x11-utils xauth
   python3-yaml strace
+  lintian mandoc
 "
 command -v npm >/dev/null || packages="$packages nodejs npm"
 

@@ -1,0 +1,109 @@
+// The tools of the Debian package, unpacked into a folder of their own (not
+// installed), against fixture windows on a virtual desktop: they must find
+// their models and their recognition runtime inside the package, wherever
+// it was unpacked.
+//
+//   pane_package_tests --unpacked=DIR [gtest options]
+//
+// DIR is the folder the package was unpacked into with dpkg-deb -x;
+// scripts/check-package.sh builds the package and runs this.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/virtual_desktop.h"
+
+namespace e2e {
+namespace {
+
+using nlohmann::json;
+
+std::filesystem::path unpackedRoot;
+
+Outcome runPackaged(const std::string& name,
+                    std::vector<std::string> arguments,
+                    const VirtualDesktop& desktop) {
+  arguments.insert(arguments.begin(),
+                   (unpackedRoot / "usr/bin" / name).string());
+  return run(arguments, desktop.environment(), std::chrono::minutes(2));
+}
+
+const char* const kMessages = R"([
+  {"kind": "incoming", "sender": "王芳", "text": "周六早上八点在北门集合"},
+  {"kind": "outgoing", "text": "收到，我带午饭"}
+])";
+
+std::string chatWindow(const std::string& title, int x, int y) {
+  return R"({"title": ")" + title + R"(", "x": )" + std::to_string(x) +
+         R"(, "y": )" + std::to_string(y) +
+         R"(, "width": 1000, "height": 700, "messages": )" + kMessages + "}";
+}
+
+TEST(PackagedTools, RosterReaderAndInspectRunFromTheUnpackedPackage) {
+  VirtualDesktop desktop;
+  const auto fixture =
+      desktop.openWindows("[" + chatWindow("周末爬山小队", 40, 40) + "," +
+                          chatWindow("产品 设计 评审", 500, 300) + "]");
+
+  const Outcome roster = runPackaged("pane-roster", {}, desktop);
+  EXPECT_EQ(roster.exitStatus, 0);
+  EXPECT_EQ(roster.standardError, "");
+  EXPECT_EQ(
+      roster.standardOutput,
+      R"({"chats":[{"ambiguous":false,"kind":"unknown","name":"产品 设计 评审","source":"window"},)"
+      R"({"ambiguous":false,"kind":"unknown","name":"周末爬山小队","source":"window"}],)"
+      R"("complete":false,"notice":"仅列出当前已打开的独立微信聊天窗口，不是全部群聊或通讯录。)"
+      R"(请核对会话名称；未显示的群请在微信中双击打开独立窗口，再重新获取。","scope":"open-windows"})");
+
+  // Recognition needs the packaged models and runtime.
+  const Outcome reader = runPackaged("pane-reader", {"爬山 小队"}, desktop);
+  ASSERT_EQ(reader.exitStatus, 0) << reader.standardError;
+  EXPECT_EQ(reader.standardError, "");
+  const json document = json::parse(reader.standardOutput);
+  EXPECT_EQ(document.at("group"), "爬山 小队");
+  EXPECT_EQ(document.at("window"), fixture.windows.at(0));
+  EXPECT_EQ(document.at("width"), 970);
+  EXPECT_EQ(document.at("height"), 420);
+  EXPECT_TRUE(reader.standardOutput.find("北门集合") != std::string::npos)
+      << reader.standardOutput;
+
+  const Outcome failing = runPackaged("pane-reader", {"没有的群"}, desktop);
+  EXPECT_EQ(failing.exitStatus, 2);
+  EXPECT_EQ(failing.standardOutput, "");
+  EXPECT_EQ(failing.standardError,
+            "没有找到「没有的群」窗口，请核对群名，并双击该群打开独立聊天窗口，"
+            "勿最小化\n");
+
+  const Outcome inspect = runPackaged("pane-inspect", {"设计评审"}, desktop);
+  EXPECT_EQ(inspect.exitStatus, 0) << inspect.standardError;
+  EXPECT_TRUE(inspect.standardOutput.find("Title matches: 1\n") !=
+              std::string::npos)
+      << inspect.standardOutput;
+}
+
+}  // namespace
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  constexpr std::string_view kOption = "--unpacked=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.starts_with(kOption)) {
+      e2e::unpackedRoot = argument.substr(kOption.size());
+    }
+  }
+  if (e2e::unpackedRoot.empty() ||
+      !std::filesystem::is_directory(e2e::unpackedRoot / "usr/bin")) {
+    std::cerr << "usage: pane_package_tests --unpacked=DIR, DIR holding the "
+                 "unpacked package (usr/bin/...)\n";
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}
