@@ -26,8 +26,7 @@ using nlohmann::json;
 
 std::filesystem::path unpackedRoot;
 
-Outcome runPackaged(const std::string& name,
-                    std::vector<std::string> arguments,
+Outcome runPackaged(const std::string& name, std::vector<std::string> arguments,
                     const VirtualDesktop& desktop) {
   arguments.insert(arguments.begin(),
                    (unpackedRoot / "usr/bin" / name).string());
