@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 typedef const struct __attribute__((objc_bridge(NSAttributedString)))
-    __CFAttributedString* CFAttributedStringRef;
+__CFAttributedString* CFAttributedStringRef;
 
 CFAttributedStringRef _Nullable CFAttributedStringCreate(
     CFAllocatorRef _Nullable allocator, CFStringRef string,

@@ -12,8 +12,8 @@
 extern "C" {
 #endif
 
-typedef const struct __attribute__((objc_bridge(NSDictionary))) __CFDictionary*
-    CFDictionaryRef;
+typedef const struct __attribute__((objc_bridge(NSDictionary)))
+__CFDictionary* CFDictionaryRef;
 
 // The callback tables are opaque here: only their addresses are passed.
 typedef struct CFDictionaryKeyCallBacks CFDictionaryKeyCallBacks;

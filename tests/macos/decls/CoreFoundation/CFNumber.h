@@ -11,8 +11,8 @@
 extern "C" {
 #endif
 
-typedef const struct __attribute__((objc_bridge(NSNumber))) __CFBoolean*
-    CFBooleanRef;
+typedef const struct __attribute__((objc_bridge(NSNumber)))
+__CFBoolean* CFBooleanRef;
 extern const CFBooleanRef kCFBooleanTrue;
 extern const CFBooleanRef kCFBooleanFalse;
 

@@ -13,8 +13,8 @@
 extern "C" {
 #endif
 
-typedef struct __attribute__((objc_bridge(id))) CGImageDestination*
-    CGImageDestinationRef;
+typedef struct __attribute__((objc_bridge(id)))
+CGImageDestination* CGImageDestinationRef;
 
 // `type` is a uniform type identifier such as "public.png". NULL when the
 // file cannot be created or the type is not supported.
