@@ -1,6 +1,7 @@
 #include "tools/inspect/inspection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text.h"
@@ -17,16 +18,22 @@ bool holds(const std::vector<platform::WindowRecord>& windows,
 }
 
 // Numbers as a person reads them: whole ones without a fraction, others
-// with at most two decimals.
-std::string number(double value) {
+// with at most `decimals` decimals.
+std::string number(double value, int decimals = 2) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   std::string result = text;
   result.erase(result.find_last_not_of('0') + 1);
   if (result.back() == '.') {
     result.pop_back();
   }
   return result;
+}
+
+// Cut (not rounded) to three decimals, so that a confidence below 1 never
+// reads as 1.
+std::string confidence(double value) {
+  return number(std::floor(value * 1000) / 1000, 3);
 }
 
 std::string quoted(std::string_view text) {
@@ -172,7 +179,7 @@ void Inspection::print(std::ostream& out,
           << " lines recognized (boxes in pixels of the chat area):\n";
       for (const reader::LineRecord& line : lines) {
         out << "    " << describeRect({line.x, line.y, line.w, line.h})
-            << "  confidence " << number(line.confidence) << "  "
+            << "  confidence " << confidence(line.confidence) << "  "
             << quoted(line.text) << "\n";
       }
     }
