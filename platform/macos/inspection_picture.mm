@@ -40,9 +40,8 @@ constexpr Colour kLabelTextColour{0.8, 0.0, 0.0};
 constexpr CGFloat kLabelPoints = 10;
 constexpr CGFloat kRegionNamePoints = 11;
 
-[[noreturn]] void fail(const std::filesystem::path& file, const char* why) {
-  throw std::runtime_error("cannot write the picture " + file.string() + ": " +
-                           why);
+[[noreturn]] void fail(const std::string& file, const char* why) {
+  throw std::runtime_error("cannot write the picture " + file + ": " + why);
 }
 
 // Marks come in pixels with the origin at the top-left corner; a Core
@@ -141,11 +140,10 @@ CfRef<CTFontRef> systemFont(CGFloat points) {
   return CfRef<CTFontRef>(CTFontCreateWithName(name.get(), points, nullptr));
 }
 
-void writePng(CGImageRef image, const std::filesystem::path& file) {
-  const std::string path = file.string();
+void writePng(CGImageRef image, const std::string& file) {
   const CfRef<CFURLRef> url(CFURLCreateFromFileSystemRepresentation(
-      kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
-      static_cast<CFIndex>(path.size()), false));
+      kCFAllocatorDefault, reinterpret_cast<const UInt8*>(file.data()),
+      static_cast<CFIndex>(file.size()), false));
   const CfRef<CFStringRef> png =
       platform::macos::cfStringFromUtf8("public.png");
   if (!url || !png) {
@@ -165,7 +163,7 @@ void writePng(CGImageRef image, const std::filesystem::path& file) {
 }  // namespace
 
 void writePicture(const platform::Image& screenshot, const PictureMarks& marks,
-                  const std::filesystem::path& file) {
+                  const std::string& file) {
   const std::size_t width = screenshot.width();
   const std::size_t height = screenshot.height();
   const CfRef<CGImageRef> image = platform::macos::cgImageFromImage(screenshot);

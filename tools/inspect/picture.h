@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/image.h"
@@ -24,7 +24,10 @@ struct PictureMarks {
 // One implementation per system: cairo and pango on Linux, Core Graphics,
 // Core Text and ImageIO on macOS. Throws std::runtime_error naming the file
 // when it cannot be written.
+// (The path is a plain string: this header is also compiled as
+// Objective-C++ against Apple's C library, where <filesystem> is not
+// needed.)
 void writePicture(const platform::Image& screenshot, const PictureMarks& marks,
-                  const std::filesystem::path& file);
+                  const std::string& file);
 
 }  // namespace inspect

@@ -7,7 +7,7 @@
 namespace inspect {
 
 void writePicture(const platform::Image& screenshot, const PictureMarks& marks,
-                  const std::filesystem::path& file) {
+                  const std::string& file) {
   std::vector<pane_ocr::Region> regions;
   if (marks.titleStrip) {
     regions.push_back({"title strip", *marks.titleStrip, {0.1, 0.3, 0.9}});

@@ -8,7 +8,6 @@
 
 @class NSAttributedString;
 
-#pragma clang assume_nonnull begin
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -16,11 +15,10 @@ extern "C" {
 typedef const struct __attribute__((objc_bridge(NSAttributedString)))
 __CFAttributedString* CFAttributedStringRef;
 
-CFAttributedStringRef _Nullable CFAttributedStringCreate(
-    CFAllocatorRef _Nullable allocator, CFStringRef string,
-    CFDictionaryRef _Nullable attributes) PANE_CF_RETURNS_RETAINED;
+CFAttributedStringRef CFAttributedStringCreate(
+    CFAllocatorRef allocator, CFStringRef string,
+    CFDictionaryRef attributes) PANE_CF_RETURNS_RETAINED;
 
 #ifdef __cplusplus
 }
 #endif
-#pragma clang assume_nonnull end

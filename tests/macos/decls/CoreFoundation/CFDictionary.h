@@ -1,13 +1,13 @@
 // Stand-in for <CoreFoundation/CFDictionary.h>: creating an immutable
 // dictionary of Core Foundation objects, declared from the documented
 // signatures for a syntax and type check on other systems.
+// Like Core Foundation, it declares no nullability.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 
 @class NSDictionary;
 
-#pragma clang assume_nonnull begin
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -21,14 +21,11 @@ typedef struct CFDictionaryValueCallBacks CFDictionaryValueCallBacks;
 extern const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks;
 extern const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks;
 
-CFDictionaryRef _Nullable CFDictionaryCreate(
-    CFAllocatorRef _Nullable allocator, const void* _Nullable* _Nullable keys,
-    const void* _Nullable* _Nullable values, CFIndex numValues,
-    const CFDictionaryKeyCallBacks* _Nullable keyCallBacks,
-    const CFDictionaryValueCallBacks* _Nullable valueCallBacks)
-    PANE_CF_RETURNS_RETAINED;
+CFDictionaryRef CFDictionaryCreate(
+    CFAllocatorRef allocator, const void** keys, const void** values,
+    CFIndex numValues, const CFDictionaryKeyCallBacks* keyCallBacks,
+    const CFDictionaryValueCallBacks* valueCallBacks) PANE_CF_RETURNS_RETAINED;
 
 #ifdef __cplusplus
 }
 #endif
-#pragma clang assume_nonnull end

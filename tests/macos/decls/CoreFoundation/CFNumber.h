@@ -1,12 +1,12 @@
 // Stand-in for <CoreFoundation/CFNumber.h>: the boolean constants, declared
 // from their documentation for a syntax and type check on other systems.
+// Like Core Foundation, it declares no nullability.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
 
 @class NSNumber;
 
-#pragma clang assume_nonnull begin
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -19,4 +19,3 @@ extern const CFBooleanRef kCFBooleanFalse;
 #ifdef __cplusplus
 }
 #endif
-#pragma clang assume_nonnull end
