@@ -53,7 +53,7 @@ for program in "$work"/unpacked/usr/bin/*; do
 done
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" 2>&1 |
+lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 |
   grep -v "running with root privileges" || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
 
