@@ -52,6 +52,12 @@ for program in "$work"/unpacked/usr/bin/*; do
   esac
 done
 
+# Nothing in the package may point back at the tree it was built from: the
+# unpacked tools must find everything inside the package.
+if grep -rlF "$root" "$work/unpacked" >"$work/naming"; then
+  fail "files that name $root: $(cat "$work/naming")"
+fi
+
 echo "== lintian"
 lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 |
   grep -v "running with root privileges" || true
