@@ -74,6 +74,23 @@ std::int32_t decomposedLength(const icu::UnicodeString& text, std::int32_t& at,
                                                     : U16_LENGTH(c);
 }
 
+// For each prefix of the pattern, the length of its longest proper prefix
+// that is also its suffix (the failure function of Knuth-Morris-Pratt).
+std::vector<std::size_t> borders(std::u16string_view pattern) {
+  std::vector<std::size_t> border(pattern.size(), 0);
+  std::size_t length = 0;
+  for (std::size_t at = 1; at < pattern.size(); ++at) {
+    while (length > 0 && pattern[at] != pattern[length]) {
+      length = border[length - 1];
+    }
+    if (pattern[at] == pattern[length]) {
+      ++length;
+    }
+    border[at] = length;
+  }
+  return border;
+}
+
 }  // namespace
 
 bool containsCanonically(std::string_view text, std::string_view fragment) {
@@ -114,11 +131,25 @@ bool containsCanonically(std::string_view text, std::string_view fragment) {
       decomposed.getBuffer(), static_cast<std::size_t>(decomposed.length()));
   const std::u16string_view needle(wanted.getBuffer(),
                                    static_cast<std::size_t>(wanted.length()));
-  for (std::size_t found = haystack.find(needle);
-       found != std::u16string_view::npos;
-       found = haystack.find(needle, found + 1)) {
-    if (isBoundary[found] && isBoundary[found + needle.size()]) {
-      return true;
+  // Knuth-Morris-Pratt over the code units: every occurrence, those that
+  // split a cluster included, is met in one pass over the text, so a text of
+  // n units and a fragment of m take O(n + m) whatever their content (a
+  // search restarted after each rejected occurrence is O(n * m)).
+  const std::vector<std::size_t> border = borders(needle);
+  std::size_t matched = 0;
+  for (std::size_t at = 0; at < haystack.size(); ++at) {
+    while (matched > 0 && haystack[at] != needle[matched]) {
+      matched = border[matched - 1];
+    }
+    if (haystack[at] == needle[matched]) {
+      ++matched;
+    }
+    if (matched == needle.size()) {
+      const std::size_t end = at + 1;
+      if (isBoundary[end - needle.size()] && isBoundary[end]) {
+        return true;
+      }
+      matched = border[matched - 1];
     }
   }
   return false;

@@ -119,12 +119,35 @@ TEST(TextContainsCanonically, MatchesWholeClustersUnderCanonicalEquivalence) {
       {"", "", true},
       {"", "a", false},
       {"x\xFFy", kFffd + "y", true},
+      // Found past occurrences that split a cluster.
+      {"e\u0301e\u0301e", "e", true},
+      {"e\u0301xe\u0301", "e", false},
+      // Partial matches that overlap the real one.
+      {"aaab", "aab", true},
+      {"abababc", "ababc", true},
+      {"abababa", "ababc", false},
   };
   for (const auto& [text, fragment, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(text) + " / " +
                  testing::PrintToString(fragment));
     EXPECT_EQ(containsCanonically(text, fragment), expected);
   }
+}
+
+// A periodic text and a fragment that almost occurs at every position: a
+// search that restarts after each partial match does n * m steps here (it
+// took seconds per title); the answer must not depend on how it searches.
+TEST(TextContainsCanonically, LongPeriodicTextAndFragment) {
+  const std::string text(262144, 'a');
+  std::string almost(31999, 'a');
+  almost += 'b';
+  EXPECT_FALSE(containsCanonically(text, almost));
+  EXPECT_TRUE(containsCanonically(text + "b", almost));
+  std::string marked;
+  for (int i = 0; i < 65536; ++i) marked += "a\u0301";
+  // Every occurrence of "a" splits a cluster but the one at the end.
+  EXPECT_FALSE(containsCanonically(marked, std::string(1, 'a')));
+  EXPECT_TRUE(containsCanonically(marked + "a", std::string(1, 'a')));
 }
 
 struct TrimCase {
