@@ -56,8 +56,9 @@ Connection::Connection(xcb_connection_t* connection)
 Connection::~Connection() { xcb_disconnect(connection_); }
 
 void Connection::internAtoms() {
-  const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 17> names{{
+  const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 18> names{{
       {"UTF8_STRING", &Atoms::utf8String},
+      {"COMPOUND_TEXT", &Atoms::compoundText},
       {"_NET_CLIENT_LIST", &Atoms::netClientList},
       {"_NET_WM_NAME", &Atoms::netWmName},
       {"_NET_WM_PID", &Atoms::netWmPid},

@@ -34,6 +34,7 @@ struct Answer {
 // The atoms the backend and its tools look up, interned once per connection.
 struct Atoms {
   xcb_atom_t utf8String = XCB_ATOM_NONE;
+  xcb_atom_t compoundText = XCB_ATOM_NONE;
   xcb_atom_t netClientList = XCB_ATOM_NONE;
   xcb_atom_t netWmName = XCB_ATOM_NONE;
   xcb_atom_t netWmPid = XCB_ATOM_NONE;

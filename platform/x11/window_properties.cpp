@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text.h"
+#include "platform/x11/compound_text.h"
+
 namespace x11 {
 
 namespace {
@@ -135,9 +138,9 @@ std::vector<ClientWindow> readClientWindows(
     if ((fields & kTitle) != 0) {
       auto netWmName = property(p.netWmName);
       auto wmName = property(p.wmName);
-      client.title = propertyBytes(netWmName.get());
+      client.title = titleText(netWmName.get(), atoms);
       if (!client.title) {
-        client.title = propertyBytes(wmName.get());
+        client.title = titleText(wmName.get(), atoms);
       }
     }
     if ((fields & kProcessId) != 0) {
@@ -170,6 +173,21 @@ std::vector<ClientWindow> readClientWindows(
     }
   }
   return result;
+}
+
+std::optional<std::string> titleText(const xcb_get_property_reply_t* reply,
+                                     const Atoms& atoms) {
+  std::optional<std::string> bytes = propertyBytes(reply);
+  if (!bytes) {
+    return std::nullopt;
+  }
+  if (reply->type == atoms.utf8String) {
+    return platform::text::repairUtf8(*bytes);
+  }
+  if (reply->type == XCB_ATOM_STRING) {
+    return decodeLatin1(*bytes);
+  }
+  return decodeCompoundText(*bytes);
 }
 
 std::string bundleIdentifierForClass(std::string_view windowClass) {

@@ -16,7 +16,7 @@ namespace x11 {
 // filled depends on the fields asked for; the others keep their defaults.
 struct ClientWindow {
   xcb_window_t window = XCB_WINDOW_NONE;
-  // _NET_WM_NAME, else WM_NAME, as raw bytes (not checked for UTF-8).
+  // _NET_WM_NAME, else WM_NAME, decoded as its type says (see titleText).
   std::optional<std::string> title;
   // The process that created the window: X-Resource, else _NET_WM_PID.
   std::optional<std::int32_t> processId;
@@ -56,6 +56,14 @@ enum ClientField : unsigned {
 [[nodiscard]] std::vector<ClientWindow> readClientWindows(
     Connection& connection, const std::vector<xcb_window_t>& windows,
     unsigned fields, Deadline deadline);
+
+// The text of a title property as valid UTF-8, decoded as the property's
+// type says: UTF8_STRING as UTF-8, STRING as ISO 8859-1, COMPOUND_TEXT and
+// any other type as COMPOUND_TEXT (of which ISO 8859-1 without escapes is a
+// part). Bytes that do not decode become U+FFFD. Nothing when the window has
+// no such property.
+[[nodiscard]] std::optional<std::string> titleText(
+    const xcb_get_property_reply_t* reply, const Atoms& atoms);
 
 // The bundle identifier a window class stands for: the messenger's Linux
 // client (class "wechat" in any letter case) reports the identifier of its
