@@ -12,9 +12,11 @@ std::vector<platform::RunningApplication> readRunningApplications(
     Connection& connection, Deadline deadline) {
   const std::vector<xcb_window_t> clients =
       readClientList(connection, deadline);
+  const std::vector<ClientWindow> windows = readClientWindows(
+      connection, clients, kProcessId | kWindowClass, deadline);
+  const auto identifiers = bundleIdentifiersByProcess(windows);
   std::vector<platform::RunningApplication> applications;
-  for (const ClientWindow& client : readClientWindows(
-           connection, clients, kProcessId | kWindowClass, deadline)) {
+  for (const ClientWindow& client : windows) {
     if (!client.processId) {
       continue;
     }
@@ -25,7 +27,7 @@ std::vector<platform::RunningApplication> readRunningApplications(
                     });
     if (!known) {
       applications.push_back(
-          {bundleIdentifierForClass(client.windowClass), *client.processId});
+          {identifiers.at(*client.processId), *client.processId});
     }
   }
   return applications;

@@ -201,4 +201,22 @@ std::string bundleIdentifierForClass(std::string_view windowClass) {
   return isMessenger ? "com.tencent.xinWeChat" : std::string(windowClass);
 }
 
+std::map<std::int32_t, std::string> bundleIdentifiersByProcess(
+    const std::vector<ClientWindow>& windows) {
+  constexpr std::string_view kMessenger = "com.tencent.xinWeChat";
+  std::map<std::int32_t, std::string> identifiers;
+  for (const ClientWindow& window : windows) {
+    if (!window.processId) {
+      continue;
+    }
+    std::string identifier = bundleIdentifierForClass(window.windowClass);
+    const auto [entry, added] =
+        identifiers.try_emplace(*window.processId, identifier);
+    if (!added && identifier == kMessenger) {
+      entry->second = std::move(identifier);
+    }
+  }
+  return identifiers;
+}
+
 }  // namespace x11

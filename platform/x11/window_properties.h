@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +71,17 @@ enum ClientField : unsigned {
 // macOS counterpart, every other class is reported unchanged.
 [[nodiscard]] std::string bundleIdentifierForClass(
     std::string_view windowClass);
+
+}  // namespace x11
+
+namespace x11 {
+
+// The bundle identifier of each process that owns one of the windows: the
+// messenger's when any of its windows has the messenger's class (a process
+// is one application, whichever of its windows carries the class), else
+// the identifier of its first window's class. Windows whose process cannot
+// be told are left out. Needs the process ids and the classes read.
+[[nodiscard]] std::map<std::int32_t, std::string> bundleIdentifiersByProcess(
+    const std::vector<ClientWindow>& windows);
 
 }  // namespace x11

@@ -86,6 +86,7 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
   const std::vector<ClientWindow> properties =
       readClientWindows(connection, clients,
                         kTitle | kProcessId | kWindowClass | kState, deadline);
+  const auto identifiers = bundleIdentifiersByProcess(properties);
 
   struct Candidate {
     platform::WindowRecord record;
@@ -113,8 +114,8 @@ std::vector<platform::WindowRecord> readWindowSnapshot(Connection& connection,
                                   static_cast<double>(geometry.reply->width),
                                   static_cast<double>(geometry.reply->height)};
     if (client.processId) {
-      record.owningApplication = platform::Owner{
-          bundleIdentifierForClass(client.windowClass), *client.processId};
+      record.owningApplication =
+          platform::Owner{identifiers.at(*client.processId), *client.processId};
     }
     onScreen.push_back({std::move(record), clients[i]});
   }
