@@ -17,15 +17,16 @@ bool isChatProcess(const platform::RunningApplication& application) {
 
 }  // namespace
 
-std::vector<platform::RunningApplication> chatProcesses(
+std::optional<std::vector<platform::RunningApplication>> chatProcesses(
     platform::Platform& platform) {
   std::vector<platform::RunningApplication> running;
   try {
     running = platform.runningApplications();
   } catch (const platform::PlatformError&) {
-    // No application can be seen (on X11: no display to ask), so no chat
-    // process can be read either; the user is told to open the messenger.
-    return {};
+    // The desktop was there but could not be read (on X11: it refused the
+    // connection or stopped answering): whether the messenger runs is
+    // unknown.
+    return std::nullopt;
   }
   std::vector<platform::RunningApplication> apps;
   for (platform::RunningApplication& application : running) {

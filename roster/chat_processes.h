@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,11 @@ inline constexpr std::array<std::string_view, 2> kChatBundleIdentifiers = {
     "com.tencent.xinWeChat", "com.tencent.WeChat"};
 
 // The running applications that are chat processes, in the workspace's
-// order. An application without a bundle identifier is never one. When the
-// applications cannot be listed at all, there is none.
-[[nodiscard]] std::vector<platform::RunningApplication> chatProcesses(
+// order. An application without a bundle identifier is never one. Nothing
+// when the applications cannot be listed (the platform threw): then it is
+// not known whether a chat process runs.
+[[nodiscard]] std::optional<std::vector<platform::RunningApplication>>
+chatProcesses(
     platform::Platform& platform);
 
 }  // namespace roster

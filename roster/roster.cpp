@@ -13,8 +13,16 @@
 namespace roster {
 
 Outcome survey(platform::Platform& platform) {
-  const std::vector<platform::RunningApplication> apps =
+  const std::optional<std::vector<platform::RunningApplication>> found =
       chatProcesses(platform);
+  // A desktop that cannot be read gets the list form with no chats: it
+  // claims no conversation and never to be complete, and asks to fetch
+  // again. "Open the messenger" would tell the user to start a messenger
+  // that may well be running.
+  if (!found) {
+    return WindowTitles{};
+  }
+  const std::vector<platform::RunningApplication>& apps = *found;
   // Which process to read would be a guess with none or several, so the
   // run ends before the accessibility interface is touched at all.
   if (apps.empty()) {

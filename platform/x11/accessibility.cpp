@@ -43,6 +43,7 @@ Deadline deadlineOf(const ElementHandle& handle) {
 platform::AttributeResult windowsOf(Connection& connection,
                                     const ElementHandle& application) {
   const Deadline deadline = deadlineOf(application);
+  const auto bounded = connection.bound(deadline);
   const std::vector<xcb_window_t> clients =
       readClientList(connection, deadline);
   std::vector<platform::Element> windows;
@@ -123,7 +124,9 @@ std::int32_t performAction(Connection* connection,
     return platform::ax::kCannotComplete;
   }
   try {
-    return raiseWindow(*connection, handle->window, deadlineOf(*handle))
+    const Deadline deadline = deadlineOf(*handle);
+    const auto bounded = connection->bound(deadline);
+    return raiseWindow(*connection, handle->window, deadline)
                ? platform::ax::kSuccess
                : platform::ax::kInvalidElement;
   } catch (const platform::PlatformError&) {

@@ -1,6 +1,8 @@
 #include "platform/x11/connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/res.h>
@@ -14,48 +16,141 @@
 #include <utility>
 
 #include "platform/platform_error.h"
+#include "platform/x11/display_socket.h"
 
 namespace x11 {
 
 namespace {
 
 const char* const kCannotOpen = "无法连接 X 显示服务器";
+const char* const kRefused = "X 显示服务器拒绝了连接";
+const char* const kGarbled = "X 显示服务器的应答无法识别";
 const char* const kConnectionLost = "与 X 显示服务器的连接已断开";
 const char* const kNoAnswer = "X 显示服务器没有及时应答";
+
+// While it lives, standard error is /dev/null. libxcb writes the reason a
+// server gives for refusing a connection to standard error itself; the
+// tools' standard error carries their own message and nothing else. The
+// tools are single-threaded when they connect, so nothing else is lost.
+class StandardErrorSilenced {
+ public:
+  StandardErrorSilenced()
+      : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0 && null != STDERR_FILENO) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~StandardErrorSilenced() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    } else {
+      ::close(STDERR_FILENO);  // it was closed before
+    }
+  }
+  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+ private:
+  int saved_;
+};
+
+// Whether the set-up reply holds together: every length in it stays inside
+// the reply and there is a screen. libxcb checks none of them, and its
+// iterators would read past the reply of a server that sends nonsense.
+bool wellFormed(const xcb_setup_t* setup) {
+  const std::size_t total = 8 + std::size_t{setup->length} * 4;
+  std::size_t at = sizeof(xcb_setup_t);
+  if (at > total || setup->roots_len == 0) {
+    return false;
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(setup);
+  at += (std::size_t{setup->vendor_len} + 3) / 4 * 4;
+  at += std::size_t{setup->pixmap_formats_len} * sizeof(xcb_format_t);
+  for (int screen = 0; screen < setup->roots_len; ++screen) {
+    if (at + sizeof(xcb_screen_t) > total) {
+      return false;
+    }
+    xcb_screen_t header;
+    std::memcpy(&header, bytes + at, sizeof header);
+    at += sizeof(xcb_screen_t);
+    for (int depth = 0; depth < header.allowed_depths_len; ++depth) {
+      if (at + sizeof(xcb_depth_t) > total) {
+        return false;
+      }
+      xcb_depth_t depthHeader;
+      std::memcpy(&depthHeader, bytes + at, sizeof depthHeader);
+      at += sizeof(xcb_depth_t) +
+            std::size_t{depthHeader.visuals_len} * sizeof(xcb_visualtype_t);
+    }
+  }
+  return at <= total;
+}
 
 }  // namespace
 
 std::unique_ptr<Connection> Connection::open() {
-  // xcb_connect never returns null: a failed connection is an object in an
-  // error state that still has to be disconnected.
-  xcb_connection_t* raw = xcb_connect(nullptr, nullptr);
+  const Deadline deadline = after(kDefaultTimeout);
+  DisplaySocket display = connectToDisplay(nullptr, deadline);
+  // The watchdog's own descriptor of the socket (see Watchdog).
+  const int watched = ::fcntl(display.socket.get(), F_DUPFD_CLOEXEC, 3);
+  if (watched < 0) {
+    throw platform::PlatformError(kCannotOpen);
+  }
+  auto watchdog = std::make_unique<Watchdog>(watched);
+  xcb_connection_t* raw = nullptr;
+  {
+    const Watchdog::Armed setUp = watchdog->arm(deadline);
+    std::optional<AuthorizationCookie>& cookie = display.cookie;
+    xcb_auth_info_t authorization{};
+    if (cookie) {
+      authorization.namelen = static_cast<int>(cookie->name.size());
+      authorization.name = cookie->name.data();
+      authorization.datalen = static_cast<int>(cookie->data.size());
+      authorization.data = cookie->data.data();
+    }
+    const StandardErrorSilenced silenced;
+    // Takes the socket over, also when it fails (it then closes it). It
+    // never returns null: a failed connection is an object in an error
+    // state that still has to be disconnected.
+    raw = xcb_connect_to_fd(display.socket.release(),
+                            cookie ? &authorization : nullptr);
+  }
   if (xcb_connection_has_error(raw) != 0) {
     xcb_disconnect(raw);
-    throw platform::PlatformError(kCannotOpen);
+    throw platform::PlatformError(watchdog->fired() ? kNoAnswer : kRefused);
   }
-  std::unique_ptr<Connection> connection(new Connection(raw));
+  std::unique_ptr<Connection> connection(
+      new Connection(raw, std::move(watchdog)));
   const xcb_setup_t* setup = xcb_get_setup(raw);
-  const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-  if (screens.rem == 0) {
-    throw platform::PlatformError(kCannotOpen);
+  if (!wellFormed(setup)) {
+    throw platform::PlatformError(kGarbled);
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+  for (int skip = display.screen; skip > 0 && screens.rem > 1; --skip) {
+    xcb_screen_next(&screens);
   }
   connection->screen_ = screens.data;
+  const Watchdog::Armed lookups = connection->bound(deadline);
   // The extension lookups go out first; their answers arrive before those of
   // the atoms, so that XCB's own, unbounded extension lookup never waits.
   xcb_prefetch_extension_data(raw, &xcb_res_id);
   xcb_prefetch_extension_data(raw, &xcb_composite_id);
   xcb_prefetch_extension_data(raw, &xcb_damage_id);
   xcb_prefetch_extension_data(raw, &xcb_shm_id);
-  connection->internAtoms();
+  connection->internAtoms(deadline);
   return connection;
 }
 
-Connection::Connection(xcb_connection_t* connection)
-    : connection_(connection) {}
+Connection::Connection(xcb_connection_t* connection,
+                       std::unique_ptr<Watchdog> watchdog)
+    : watchdog_(std::move(watchdog)), connection_(connection) {}
 
 Connection::~Connection() { xcb_disconnect(connection_); }
 
-void Connection::internAtoms() {
+void Connection::internAtoms(Deadline deadline) {
   const std::array<std::pair<std::string_view, xcb_atom_t Atoms::*>, 18> names{{
       {"UTF8_STRING", &Atoms::utf8String},
       {"COMPOUND_TEXT", &Atoms::compoundText},
@@ -83,7 +178,6 @@ void Connection::internAtoms() {
         connection_, 0, static_cast<std::uint16_t>(names[i].first.size()),
         names[i].first.data());
   }
-  const Deadline deadline = after(kDefaultTimeout);
   for (std::size_t i = 0; i < names.size(); ++i) {
     auto answer = require<xcb_intern_atom_reply_t>(cookies[i], deadline);
     if (!answer.reply) {
@@ -106,14 +200,21 @@ bool Connection::waitReadable(Deadline deadline) const {
 
 bool Connection::awaitRaw(unsigned int sequence, Deadline deadline,
                           void** reply, xcb_generic_error_t** error) {
-  xcb_flush(connection_);
   for (;;) {
-    // Reads whatever the socket holds without blocking; 1 once the answer
-    // (or an error, or a broken connection) is there.
-    if (xcb_poll_for_reply(connection_, sequence, reply, error) != 0) {
+    int answered = 0;
+    {
+      // libxcb blocks inside these calls when the server stops partway
+      // through a reply (or stops reading requests); the deadline ends that.
+      const Watchdog::Armed inside = bound(deadline);
+      xcb_flush(connection_);
+      // Reads whatever the socket holds; 1 once the answer (or an error, or
+      // a broken connection) is there.
+      answered = xcb_poll_for_reply(connection_, sequence, reply, error);
+    }
+    if (answered != 0) {
       if (*reply == nullptr && *error == nullptr &&
           xcb_connection_has_error(connection_) != 0) {
-        throw platform::PlatformError(kConnectionLost);
+        throwBroken();
       }
       return true;
     }
@@ -131,13 +232,18 @@ void Connection::sync(Deadline deadline) {
 }
 
 Owned<xcb_generic_event_t> Connection::waitForEvent(Deadline deadline) {
-  xcb_flush(connection_);
   for (;;) {
-    if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    xcb_generic_event_t* event = nullptr;
+    {
+      const Watchdog::Armed inside = bound(deadline);  // as in awaitRaw
+      xcb_flush(connection_);
+      event = xcb_poll_for_event(connection_);
+    }
+    if (event != nullptr) {
       return Owned<xcb_generic_event_t>(event);
     }
     if (xcb_connection_has_error(connection_) != 0) {
-      throw platform::PlatformError(kConnectionLost);
+      throwBroken();
     }
     if (!waitReadable(deadline) && Clock::now() >= deadline) {
       return nullptr;
@@ -159,9 +265,14 @@ std::uint8_t Connection::firstEvent(xcb_extension_t* extension) const {
 
 void Connection::throwNoAnswer() const {
   if (xcb_connection_has_error(connection_) != 0) {
-    throw platform::PlatformError(kConnectionLost);
+    throwBroken();
   }
   throw platform::PlatformError(kNoAnswer);
+}
+
+void Connection::throwBroken() const {
+  throw platform::PlatformError(watchdog_->fired() ? kNoAnswer
+                                                   : kConnectionLost);
 }
 
 std::optional<std::string> propertyBytes(

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/x11/watchdog.h"
+
 namespace x11 {
 
 // XCB hands out replies, errors and events as malloc'ed blocks; every one of
@@ -53,18 +55,26 @@ struct Atoms {
   xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
 };
 
-// One connection to the X display named by DISPLAY, with the first screen's
-// root and the interned atoms. Every wait for the server is bounded by a
-// deadline: a server that stops answering ends the wait instead of hanging
-// the tool.
+// One connection to the X display named by DISPLAY, with the root of the
+// screen it names and the interned atoms. Every wait for the server is
+// bounded by a deadline: a server that stops answering ends the wait instead
+// of hanging the tool. The waits of this class poll with the deadline as
+// timeout; the waits inside libxcb, which has none (the set-up, the rest of
+// a reply that has begun to arrive, room to write), are bounded by a
+// watchdog that breaks the connection when the deadline passes, after which
+// every call fails with the no-answer error.
 class Connection {
  public:
   // How long a wait for one batch of replies may take unless the caller
-  // gives its own deadline.
+  // gives its own deadline; also the bound of connecting and the set-up.
   static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
 
-  // Throws platform::PlatformError when the display cannot be opened or
-  // does not answer the atom lookup in time.
+  // Connects, reads the set-up and interns the atoms, all within
+  // kDefaultTimeout. Throws DisplayUnreachable when DISPLAY names no display
+  // or nothing listens there, and platform::PlatformError when the server
+  // refuses the connection, sends a set-up that does not hold together, or
+  // does not answer in time. Writes nothing to standard error: libxcb's
+  // own report of a refusal is swallowed.
   [[nodiscard]] static std::unique_ptr<Connection> open();
 
   ~Connection();
@@ -120,7 +130,17 @@ class Connection {
   // First event code of the extension; meaningful only when present.
   [[nodiscard]] std::uint8_t firstEvent(xcb_extension_t* extension) const;
 
+  // Sends the requests queued so far; bounded by the enclosing `bound`.
   void flush() const { xcb_flush(connection_); }
+
+  // Bounds everything done through the connection while it lives, the
+  // sending of requests included: when the deadline passes first, the
+  // connection is broken and every later call fails with the no-answer
+  // error. A service that may send many requests holds one for its whole
+  // run. Nested bounds keep the earliest deadline.
+  [[nodiscard]] Watchdog::Armed bound(Deadline deadline) {
+    return watchdog_->arm(deadline);
+  }
 
   // Throws the platform error of a missed deadline or a broken connection.
   [[noreturn]] void throwNoAnswer() const;
@@ -131,13 +151,17 @@ class Connection {
   void setCaptureExtensionsReady() { captureReady_ = true; }
 
  private:
-  explicit Connection(xcb_connection_t* connection);
-  void internAtoms();
+  Connection(xcb_connection_t* connection, std::unique_ptr<Watchdog> watchdog);
+  void internAtoms(Deadline deadline);
+  // Throws the error of a broken connection: no answer when the watchdog
+  // broke it, lost otherwise.
+  [[noreturn]] void throwBroken() const;
   [[nodiscard]] bool awaitRaw(unsigned int sequence, Deadline deadline,
                               void** reply, xcb_generic_error_t** error);
   // Blocks until the connection's socket is readable or the deadline passes.
   [[nodiscard]] bool waitReadable(Deadline deadline) const;
 
+  std::unique_ptr<Watchdog> watchdog_;  // outlives the XCB connection
   xcb_connection_t* connection_;
   const xcb_screen_t* screen_ = nullptr;
   Atoms atoms_;

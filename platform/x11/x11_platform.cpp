@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/x11/accessibility.h"
+#include "platform/x11/display_socket.h"
 #include "platform/x11/pause.h"
 #include "platform/x11/running_applications.h"
 #include "platform/x11/window_capture.h"
@@ -19,6 +20,9 @@ Connection* X11Platform::connection() {
   if (!connection_ && !connectionError_) {
     try {
       connection_ = Connection::open();
+    } catch (const DisplayUnreachable& error) {
+      connectionError_ = error;
+      displayUnreachable_ = true;
     } catch (const platform::PlatformError& error) {
       connectionError_ = error;
     }
@@ -42,10 +46,14 @@ void X11Platform::sharedApplication() {
 std::vector<platform::RunningApplication> X11Platform::runningApplications() {
   Connection* open = connection();
   if (open == nullptr) {
-    return {};
+    if (displayUnreachable_) {
+      return {};  // no display: no process shows a window
+    }
+    throw *connectionError_;  // a display that cannot be read
   }
-  return readRunningApplications(
-      *open, Connection::after(Connection::kDefaultTimeout));
+  const Deadline deadline = Connection::after(Connection::kDefaultTimeout);
+  const auto bounded = open->bound(deadline);
+  return readRunningApplications(*open, deadline);
 }
 
 std::optional<platform::RunningApplication>
@@ -66,8 +74,9 @@ void X11Platform::activate(const platform::RunningApplication& application,
     return;
   }
   try {
-    activateApplication(*open, application.processIdentifier,
-                        Connection::after(Connection::kDefaultTimeout));
+    const Deadline deadline = Connection::after(Connection::kDefaultTimeout);
+    const auto bounded = open->bound(deadline);
+    activateApplication(*open, application.processIdentifier, deadline);
   } catch (const platform::PlatformError&) {
     // Activation reports nothing; a later step meets the same trouble.
   }
@@ -79,15 +88,19 @@ bool X11Platform::preflightScreenCaptureAccess() {
 }
 
 std::vector<platform::WindowRecord> X11Platform::shareableWindows() {
-  return readWindowSnapshot(requireConnection(),
-                            Connection::after(Connection::kDefaultTimeout));
+  Connection& open = requireConnection();
+  const Deadline deadline = Connection::after(Connection::kDefaultTimeout);
+  const auto bounded = open.bound(deadline);
+  return readWindowSnapshot(open, deadline);
 }
 
 platform::Image X11Platform::captureWindow(const platform::WindowRecord& window,
                                            std::uint32_t width,
                                            std::uint32_t height) {
-  return x11::captureWindow(requireConnection(), window.windowID, width, height,
-                            Connection::after(Connection::kDefaultTimeout));
+  Connection& open = requireConnection();
+  const Deadline deadline = Connection::after(Connection::kDefaultTimeout);
+  const auto bounded = open.bound(deadline);
+  return x11::captureWindow(open, window.windowID, width, height, deadline);
 }
 
 bool X11Platform::isProcessTrusted() {

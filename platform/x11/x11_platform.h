@@ -16,9 +16,12 @@ using TextRecognizer =
 
 // The desktop services on the X display named by DISPLAY. The display is
 // opened on first use and kept for the process; when it cannot be opened,
-// the window snapshot and the capture throw the connection error, while the
-// list of running applications is empty (no process shows a window) and
-// accessibility calls answer kCannotComplete.
+// the window snapshot and the capture throw the connection error and
+// accessibility calls answer kCannotComplete. The list of running
+// applications is empty when there is no display to reach (no process shows
+// a window), and throws when a display is there but refused the connection
+// or did not answer (what runs on it is unknown). Each service is bounded
+// as a whole by its deadline (Connection::bound).
 class X11Platform final : public platform::Platform {
  public:
   explicit X11Platform(TextRecognizer recognizer);
@@ -63,6 +66,8 @@ class X11Platform final : public platform::Platform {
   TextRecognizer recognizer_;
   std::unique_ptr<Connection> connection_;
   std::optional<platform::PlatformError> connectionError_;
+  // The error is DisplayUnreachable: no display at all.
+  bool displayUnreachable_ = false;
 };
 
 }  // namespace x11

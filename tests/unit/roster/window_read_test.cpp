@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     Roster, ThrowingPlatform,
     ::testing::Values(ThrowingCase{"no application list",
                                    {"runningApplications"},
-                                   kNoChatProcessDocument},
+                                   kEmptyListDocument},
                       ThrowingCase{"no application element",
                                    {"createApplicationElement"},
                                    kEmptyListDocument},

@@ -1,0 +1,59 @@
+#include "platform/x11/watchdog.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace x11 {
+
+Watchdog::Watchdog(int socket)
+    : socket_(socket),
+      thread_([this](const std::stop_token& stop) { watch(stop); }) {}
+
+Watchdog::~Watchdog() {
+  thread_.request_stop();
+  thread_.join();
+  ::close(socket_);
+}
+
+Watchdog::Armed::Armed(Watchdog& watchdog, Clock::time_point deadline)
+    : watchdog_(watchdog) {
+  const std::lock_guard lock(watchdog_.mutex_);
+  previous_ = watchdog_.deadline_;
+  watchdog_.deadline_ = previous_ ? std::min(*previous_, deadline) : deadline;
+  watchdog_.changed_.notify_all();
+}
+
+Watchdog::Armed::~Armed() {
+  const std::lock_guard lock(watchdog_.mutex_);
+  watchdog_.deadline_ = previous_;
+  watchdog_.changed_.notify_all();
+}
+
+bool Watchdog::fired() const {
+  const std::lock_guard lock(mutex_);
+  return fired_;
+}
+
+void Watchdog::watch(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (fired_ || !deadline_) {
+      // Nothing to watch: disarmed, or the socket is already shut down.
+      changed_.wait(lock, stop, [&] { return !fired_ && deadline_; });
+      continue;
+    }
+    const Clock::time_point until = *deadline_;
+    if (Clock::now() >= until) {
+      // Under the lock: an arming that has ended cannot be fired at.
+      ::shutdown(socket_, SHUT_RDWR);
+      fired_ = true;
+      continue;
+    }
+    changed_.wait_until(lock, stop, until,
+                        [&] { return deadline_ != until; });
+  }
+}
+
+}  // namespace x11
