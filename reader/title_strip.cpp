@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/text.h"
 #include "reader/capture.h"
 #include "reader/failure.h"
 #include "reader/messages.h"
@@ -39,11 +40,14 @@ std::vector<std::string> Capture::read(platform::Platform& platform,
         return orderingKey(a) > orderingKey(b);
       });
 
+  // Each line is repaired on its own: lines that are joined afterwards must
+  // not splice the halves of a broken character at their ends into a
+  // character that neither line holds.
   std::vector<std::string> lines;
   for (const platform::Observation& observation : observations) {
     const std::vector<platform::Candidate> best = observation.topCandidates(1);
     if (!best.empty()) {
-      lines.push_back(best.front().text);
+      lines.push_back(platform::text::repairUtf8(best.front().text));
     }
   }
   return lines;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <ostream>
 
 #include "reader_fixture.h"
 
@@ -179,6 +182,141 @@ TEST_F(ReaderTest, InvalidUtf8FragmentIsRepairedInMessageAndDocument) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_NE(result.standardOutput.find("\"group\":\"\uFFFD项目\""),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace reader::test
+
+namespace reader::test {
+namespace {
+
+// The substitute, but every screenshot comes back at one fixed size (a
+// platform may deliver less than it was asked for).
+class ShrinkingCapture final : public platform::Platform {
+ public:
+  ShrinkingCapture(platform::substitute::SubstitutePlatform& desktop,
+                   std::uint32_t width, std::uint32_t height)
+      : desktop_(desktop), width_(width), height_(height) {}
+
+  void sharedApplication() override { desktop_.sharedApplication(); }
+  std::vector<platform::RunningApplication> runningApplications() override {
+    return desktop_.runningApplications();
+  }
+  std::optional<platform::RunningApplication>
+  runningApplicationWithProcessIdentifier(std::int32_t pid) override {
+    return desktop_.runningApplicationWithProcessIdentifier(pid);
+  }
+  void activate(const platform::RunningApplication& application,
+                std::uint32_t options) override {
+    desktop_.activate(application, options);
+  }
+  bool preflightScreenCaptureAccess() override {
+    return desktop_.preflightScreenCaptureAccess();
+  }
+  std::vector<platform::WindowRecord> shareableWindows() override {
+    return desktop_.shareableWindows();
+  }
+  platform::Image captureWindow(const platform::WindowRecord& window,
+                                std::uint32_t width,
+                                std::uint32_t height) override {
+    (void)desktop_.captureWindow(window, width, height);
+    return platform::Image::blank(width_, height_);
+  }
+  bool isProcessTrusted() override { return desktop_.isProcessTrusted(); }
+  platform::Element createApplicationElement(std::int32_t pid) override {
+    return desktop_.createApplicationElement(pid);
+  }
+  std::int32_t setMessagingTimeout(const platform::Element& element,
+                                   float seconds) override {
+    return desktop_.setMessagingTimeout(element, seconds);
+  }
+  platform::AttributeResult copyAttributeValue(
+      const platform::Element& element, std::string_view attribute) override {
+    return desktop_.copyAttributeValue(element, attribute);
+  }
+  std::int32_t performAction(const platform::Element& element,
+                             std::string_view action) override {
+    return desktop_.performAction(element, action);
+  }
+  std::vector<platform::Observation> recognizeText(
+      const platform::Image& image) override {
+    return desktop_.recognizeText(image);
+  }
+  void pause(std::chrono::nanoseconds duration) override {
+    desktop_.pause(duration);
+  }
+
+ private:
+  platform::substitute::SubstitutePlatform& desktop_;
+  std::uint32_t width_;
+  std::uint32_t height_;
+};
+
+struct StopCase {
+  const char* label;
+  // Scripts the failure on the first of two windows that both show no
+  // title match; the second would show the group.
+  std::function<void(platform::substitute::SubstitutePlatform&)> script;
+  std::string message;
+  bool shrinkScreenshots = false;
+};
+
+void PrintTo(const StopCase& test, std::ostream* out) { *out << test.label; }
+
+class FailureOnOneWindow : public ReaderTest,
+                           public ::testing::WithParamInterface<StopCase> {};
+
+// A failure while one window is examined ends the run with its own message
+// at once: no later window is captured or recognized.
+TEST_P(FailureOnOneWindow, EndsTheExaminationWithItsMessage) {
+  desktop.windows = {chatWindow(1, "微信"), chatWindow(2, "微信")};
+  GetParam().script(desktop);
+  ShrinkingCapture shrinking(desktop, 0, 800);
+  platform::Platform& platform =
+      GetParam().shrinkScreenshots
+          ? static_cast<platform::Platform&>(shrinking)
+          : static_cast<platform::Platform&>(desktop);
+
+  expectFailure(Capture::main({"pane-reader", "项目群"}, platform),
+                GetParam().message);
+  EXPECT_FALSE(desktop.called("captureWindow 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, FailureOnOneWindow,
+    ::testing::Values(
+        StopCase{"capture",
+                 [](auto& d) { d.captureErrors[1] = "截图被拒绝"; },
+                 "截图被拒绝"},
+        StopCase{"title strip recognition",
+                 [](auto& d) { d.recognitions = {{{}, "标题识别失败"}}; },
+                 "标题识别失败"},
+        StopCase{"chat area recognition",
+                 [](auto& d) {
+                   d.recognitions = {answer({stripLine("项目群")}),
+                                     {{}, "聊天区识别失败"}};
+                 },
+                 "聊天区识别失败"},
+        // A title match whose screenshot came back without a chat area
+        // (here the title match is the only window examined).
+        StopCase{"screenshot without a chat area",
+                 [](auto& d) { d.windows.front().title = "项目群"; },
+                 "无法读取聊天区域", true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+      std::string name = info.param.label;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// Lines are repaired one by one before they are joined: the two halves of
+// "你" (E4 BD | A0) at the ends of two lines are two U+FFFD, not "你".
+TEST_F(ReaderTest, TitleStripLinesAreRepairedBeforeTheyAreJoined) {
+  desktop.windows = {chatWindow(1, "微信")};
+  desktop.recognitions = {
+      answer({stripLine("项目\xE4\xBD", 0.7), stripLine("\xA0群", 0.3)})};
+  expectFailure(run({"项目你群"}),
+                std::string("没有找到「项目你群") + kNotFoundTail);
+  EXPECT_EQ(desktop.count("recognizeText"), 1u);
 }
 
 }  // namespace
