@@ -10,7 +10,7 @@ packages="
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   libc++-14-dev libc6-dev-arm64-cross
   libicu-dev libgtest-dev libgmock-dev nlohmann-json3-dev
-  libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-composite0-dev
+  libxau-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-composite0-dev
   libxcb-damage0-dev libxcb-res0-dev libxcb-shm0-dev libxcb-xfixes0-dev
   libopencv-core-dev libopencv-imgproc-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk

@@ -46,8 +46,12 @@ void Watchdog::watch(const std::stop_token& stop) {
     }
     const Clock::time_point until = *deadline_;
     if (Clock::now() >= until) {
-      // Under the lock: an arming that has ended cannot be fired at.
-      ::shutdown(socket_, SHUT_RDWR);
+      // Under the lock: an arming that has ended cannot be fired at. Only
+      // the reading side: every wait of libxcb polls for input (its waits to
+      // write too), so the end of input wakes each of them, and libxcb then
+      // stops using the connection. Its writes still succeed meanwhile; a
+      // shut writing side would make them raise SIGPIPE.
+      ::shutdown(socket_, SHUT_RD);
       fired_ = true;
       continue;
     }

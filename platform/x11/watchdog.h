@@ -12,10 +12,10 @@ namespace x11 {
 // Bounds every wait that happens inside libxcb, where no timeout can be
 // given: libxcb waits for the set-up reply, for the rest of a reply whose
 // start has arrived, and for room to write, with poll() and no limit. While
-// armed, a thread of its own shuts the connection's socket down (both ways)
-// once the deadline passes; that wakes the blocked poll, the read or write
-// fails and libxcb puts the connection into its error state, so the waiting
-// call returns. The socket is a duplicate of the connection's descriptor,
+// armed, a thread of its own shuts the reading side of the connection's
+// socket down once the deadline passes; that wakes the blocked poll, the
+// read finds the end of input and libxcb puts the connection into its error
+// state, so the waiting call returns. The socket is a duplicate of the connection's descriptor,
 // owned here: shutdown acts on the socket both descriptors share, and the
 // number used is never one that libxcb may have closed meanwhile.
 class Watchdog {

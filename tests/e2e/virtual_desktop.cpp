@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/x11/window_properties.h"
 
@@ -55,19 +56,25 @@ Outcome runProgram(const std::string& name, std::vector<std::string> arguments,
   return run(arguments, environment, timeout);
 }
 
-VirtualDesktop::VirtualDesktop(int width, int height) {
+VirtualDesktop::VirtualDesktop(int width, int height, std::string authorityFile)
+    : authorityFile_(std::move(authorityFile)) {
   const auto deadline = Clock::now() + kStartBound;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
     throw std::runtime_error("cannot create a pipe");
   }
   try {
+    std::vector<std::string> server{
+        "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
+        std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp", "-noreset"};
+    if (!authorityFile_.empty()) {
+      server.insert(server.end(), {"-auth", authorityFile_});
+      ::setenv("XAUTHORITY", authorityFile_.c_str(), 1);
+    }
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{
-            "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-            std::to_string(width) + "x" + std::to_string(height) + "x24",
-            "-nolisten", "tcp", "-noreset"},
-        EnvironmentChanges{}, Output::Discard, std::vector<int>{ends[1]});
+        server, EnvironmentChanges{}, Output::Discard,
+        std::vector<int>{ends[1]});
     ::close(ends[1]);
     ends[1] = -1;
     display_ = readDisplayNumber(ends[0], deadline);
@@ -101,6 +108,9 @@ VirtualDesktop::~VirtualDesktop() {
   windowManager_.reset();
   server_.reset();
   ::unsetenv("DISPLAY");
+  if (!authorityFile_.empty()) {
+    ::unsetenv("XAUTHORITY");
+  }
 }
 
 FixtureWindows VirtualDesktop::startFixture(std::vector<std::string> argv,

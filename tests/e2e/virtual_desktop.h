@@ -34,14 +34,21 @@ class VirtualDesktop {
   // Returns once the window manager has announced itself and published its
   // client list (the fixture program makes sure it takes windows in).
   // Throws std::runtime_error when either program fails to come up in time.
-  explicit VirtualDesktop(int width = 1920, int height = 1080);
+  // With an authority file, the server admits only clients that present
+  // its cookie; XAUTHORITY names the file here and in the programs started.
+  explicit VirtualDesktop(int width = 1920, int height = 1080,
+                          std::string authorityFile = {});
   ~VirtualDesktop();
   VirtualDesktop(const VirtualDesktop&) = delete;
   VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
   [[nodiscard]] const std::string& display() const { return display_; }
   [[nodiscard]] EnvironmentChanges environment() const {
-    return {{"DISPLAY", display_}};
+    EnvironmentChanges changes{{"DISPLAY", display_}};
+    if (!authorityFile_.empty()) {
+      changes["XAUTHORITY"] = authorityFile_;
+    }
+    return changes;
   }
 
   // Starts the fixture window program with a scene (JSON text) or with
@@ -61,6 +68,7 @@ class VirtualDesktop {
   [[nodiscard]] FixtureWindows startFixture(std::vector<std::string> argv,
                                             std::size_t windowCount) const;
 
+  std::string authorityFile_;
   std::unique_ptr<ChildProcess> server_;
   std::string display_;
   std::unique_ptr<ChildProcess> windowManager_;
