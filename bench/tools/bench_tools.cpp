@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/window_capture.h"
 #include "tests/e2e/virtual_desktop.h"
@@ -70,10 +72,32 @@ Figures timeCapture(std::uint32_t window, int runs) {
   return figures;
 }
 
+// The reader's title matching at its worst: ten titles of 262,144
+// characters that hold a near-copy of the 32,000-character fragment at
+// every position.
+Figures timeContainment(int runs) {
+  const std::string title(262144, 'a');
+  const std::string fragment = std::string(31999, 'a') + "b";
+  Figures figures;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int window = 0; window < 10; ++window) {
+      if (platform::text::containsCanonically(title, fragment)) {
+        throw std::runtime_error("the fragment cannot occur");
+      }
+    }
+    figures.milliseconds.push_back(
+        Milliseconds(std::chrono::steady_clock::now() - start).count());
+  }
+  return figures;
+}
+
 }  // namespace
 
 int main() {
   try {
+    print("title containment, 10 titles of 262,144 x fragment of 32,000",
+          timeContainment(5));
     e2e::VirtualDesktop desktop;
     {
       const auto windows = desktop.openManyWindows(200);

@@ -214,10 +214,10 @@ class Decoder {
         convert(set, std::string(1, static_cast<char>(low | 0x80)));
         return;
       case Kind::kDoubleByte: {
-        const bool pair = at_ < bytes_.size() &&
-                          (static_cast<unsigned char>(bytes_[at_]) & 0x80) ==
-                              high &&
-                          low >= 0x21 && low <= 0x7E;
+        const bool pair =
+            at_ < bytes_.size() &&
+            (static_cast<unsigned char>(bytes_[at_]) & 0x80) == high &&
+            low >= 0x21 && low <= 0x7E;
         const unsigned char second =
             pair ? static_cast<unsigned char>(bytes_[at_]) & 0x7F : 0;
         if (!pair || second < 0x21 || second > 0x7E) {
@@ -260,7 +260,8 @@ class Decoder {
       ++at_;
       return;
     }
-    const std::string_view intermediates = bytes_.substr(at_ + 1, end - at_ - 1);
+    const std::string_view intermediates =
+        bytes_.substr(at_ + 1, end - at_ - 1);
     const char final = bytes_[end];
     at_ = end + 1;
     if (intermediates == "(") {
@@ -285,7 +286,8 @@ class Decoder {
   // UTF-8 up to ESC % @ or the end.
   void utf8Segment() {
     const std::size_t end = bytes_.find("\x1B%@", at_);
-    const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
+    const std::size_t stop =
+        end == std::string_view::npos ? bytes_.size() : end;
     out_ += platform::text::repairUtf8(bytes_.substr(at_, stop - at_));
     at_ = end == std::string_view::npos ? bytes_.size() : end + 3;
   }
@@ -306,8 +308,8 @@ class Decoder {
     at_ += segment.size();
     const std::size_t nameEnd = segment.find('\x02');
     if (nameEnd == std::string_view::npos ||
-        !converter(extendedSegmentEncoding(
-                       std::string(segment.substr(0, nameEnd))))
+        !converter(
+             extendedSegmentEncoding(std::string(segment.substr(0, nameEnd))))
              .append(segment.substr(nameEnd + 1), out_)) {
       out_ += kReplacement;
     }

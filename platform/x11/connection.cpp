@@ -34,8 +34,7 @@ const char* const kNoAnswer = "X 显示服务器没有及时应答";
 // tools are single-threaded when they connect, so nothing else is lost.
 class StandardErrorSilenced {
  public:
-  StandardErrorSilenced()
-      : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+  StandardErrorSilenced() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0 && null != STDERR_FILENO) {
       ::dup2(null, STDERR_FILENO);

@@ -19,7 +19,6 @@
 #include <memory>
 #include <thread>
 
-
 namespace x11 {
 
 namespace {
@@ -86,9 +85,9 @@ Descriptor connectLocal(int display, Clock::time_point deadline) {
     address.sun_family = AF_UNIX;
     const std::size_t offset = abstract ? 1 : 0;  // abstract: leading NUL
     std::memcpy(address.sun_path + offset, path.data(), path.size());
-    const auto length = static_cast<socklen_t>(
-        offsetof(sockaddr_un, sun_path) + offset + path.size() +
-        (abstract ? 0 : 1));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                               path.size() + (abstract ? 0 : 1));
     Descriptor socket = newSocket(AF_UNIX);
     if (socket.valid() &&
         connectBefore(socket.get(), reinterpret_cast<sockaddr*>(&address),

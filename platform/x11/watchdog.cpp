@@ -21,14 +21,20 @@ Watchdog::Armed::Armed(Watchdog& watchdog, Clock::time_point deadline)
     : watchdog_(watchdog) {
   const std::lock_guard lock(watchdog_.mutex_);
   previous_ = watchdog_.deadline_;
-  watchdog_.deadline_ = previous_ ? std::min(*previous_, deadline) : deadline;
-  watchdog_.changed_.notify_all();
+  // The thread is woken only for an earlier deadline than the one it waits
+  // for: arming happens around every read, and a wake-up each time would
+  // cost two context switches a reply.
+  if (!previous_ || deadline < *previous_) {
+    watchdog_.deadline_ = deadline;
+    watchdog_.changed_.notify_all();
+  }
 }
 
 Watchdog::Armed::~Armed() {
+  // A later deadline or none: the thread finds that out when it wakes at
+  // the one it waits for, and goes back to sleep.
   const std::lock_guard lock(watchdog_.mutex_);
   watchdog_.deadline_ = previous_;
-  watchdog_.changed_.notify_all();
 }
 
 bool Watchdog::fired() const {
@@ -55,8 +61,7 @@ void Watchdog::watch(const std::stop_token& stop) {
       fired_ = true;
       continue;
     }
-    changed_.wait_until(lock, stop, until,
-                        [&] { return deadline_ != until; });
+    changed_.wait_until(lock, stop, until, [&] { return deadline_ != until; });
   }
 }
 

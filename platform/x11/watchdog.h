@@ -15,9 +15,10 @@ namespace x11 {
 // armed, a thread of its own shuts the reading side of the connection's
 // socket down once the deadline passes; that wakes the blocked poll, the
 // read finds the end of input and libxcb puts the connection into its error
-// state, so the waiting call returns. The socket is a duplicate of the connection's descriptor,
-// owned here: shutdown acts on the socket both descriptors share, and the
-// number used is never one that libxcb may have closed meanwhile.
+// state, so the waiting call returns. The socket is a duplicate of the
+// connection's descriptor, owned here: shutdown acts on the socket both
+// descriptors share, and the number used is never one that libxcb may have
+// closed meanwhile.
 class Watchdog {
  public:
   using Clock = std::chrono::steady_clock;

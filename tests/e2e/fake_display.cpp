@@ -37,8 +37,9 @@ int listenOn(const std::string& path, bool abstract) {
   address.sun_family = AF_UNIX;
   const std::size_t offset = abstract ? 1 : 0;
   std::memcpy(address.sun_path + offset, path.data(), path.size());
-  const auto length = static_cast<socklen_t>(
-      offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+  const auto length =
+      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                             path.size() + (abstract ? 0 : 1));
   const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) {
     return -1;
@@ -56,9 +57,8 @@ int connectTo(const std::string& path) {
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket >= 0 &&
-      ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
-          0) {
+  if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address),
+                               sizeof address) == 0) {
     return socket;
   }
   if (socket >= 0) ::close(socket);
@@ -89,16 +89,16 @@ std::uint32_t littleEndian(const std::string& bytes, std::size_t at,
 // that runs far past its end.
 std::string garbledSetUp() {
   std::string reply(40, '\0');
-  reply[0] = 1;     // success
-  reply[2] = 11;    // protocol 11.0
-  reply[6] = 8;     // 8 words follow: 40 bytes in all
+  reply[0] = 1;        // success
+  reply[2] = 11;       // protocol 11.0
+  reply[6] = 8;        // 8 words follow: 40 bytes in all
   reply[16] = '\xff';  // resource id mask 0x001fffff
   reply[17] = '\xff';
   reply[18] = '\x1f';
   reply[24] = '\xc8';  // vendor length 200
   reply[26] = '\xff';  // maximum request length
   reply[27] = '\xff';
-  reply[28] = 1;       // one screen
+  reply[28] = 1;  // one screen
   return reply;
 }
 
@@ -211,7 +211,8 @@ void FakeDisplay::serve(const std::stop_token& stop) {
     std::array<char, 65536> buffer{};
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
       if ((ready[i].revents & POLLIN) == 0) continue;
-      const int client = ::accept4(listeners_[i], nullptr, nullptr, SOCK_CLOEXEC);
+      const int client =
+          ::accept4(listeners_[i], nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
       switch (behaviour_) {
         case Behaviour::kSilent:
@@ -244,19 +245,23 @@ void FakeDisplay::serve(const std::stop_token& stop) {
       const pollfd& fromClient = ready[listeners_.size() + 2 * k];
       const pollfd& fromServer = ready[listeners_.size() + 2 * k + 1];
       if ((fromClient.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        const ssize_t count = ::read(relay.client, buffer.data(), buffer.size());
+        const ssize_t count =
+            ::read(relay.client, buffer.data(), buffer.size());
         if (count <= 0) {
           ::close(relay.client);
           relay.client = -1;
         } else {
-          writeAll(relay.server, buffer.data(), static_cast<std::size_t>(count));
+          writeAll(relay.server, buffer.data(),
+                   static_cast<std::size_t>(count));
         }
       }
       if (relay.client >= 0 &&
           (fromServer.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        const ssize_t count = ::read(relay.server, buffer.data(), buffer.size());
+        const ssize_t count =
+            ::read(relay.server, buffer.data(), buffer.size());
         if (count > 0) {
-          relay.fromServer.append(buffer.data(), static_cast<std::size_t>(count));
+          relay.fromServer.append(buffer.data(),
+                                  static_cast<std::size_t>(count));
           pump(relay);
         }
       }

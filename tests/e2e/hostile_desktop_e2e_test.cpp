@@ -56,9 +56,9 @@ std::string listOf(const std::vector<std::string>& names) {
 // area is 485 x 120 and holds no text.
 std::string blankReaderDocument(const std::string& group,
                                 std::uint32_t window) {
-  return R"({"version":1,"group":")" + group +
-         R"(","window":)" + std::to_string(window) +
-         R"(,"width":485,"height":120,"lines":[]})" + "\n";
+  return R"({"version":1,"group":")" + group + R"(","window":)" +
+         std::to_string(window) + R"(,"width":485,"height":120,"lines":[]})" +
+         "\n";
 }
 
 std::string hex(const std::string& bytes) {
@@ -154,8 +154,8 @@ Scene guardedDesktop(bool presentCookie) {
     field("MIT-MAGIC-COOKIE-1");
     field("0123456789abcdef");
   }
-  scene.desktop = std::make_unique<VirtualDesktop>(
-      1920, 1080, scene.authorityFile.path());
+  scene.desktop =
+      std::make_unique<VirtualDesktop>(1920, 1080, scene.authorityFile.path());
   openTitledWindows(scene, {"wechat", "NET", hex("项目群")});
   scene.environment = scene.desktop->environment();
   if (!presentCookie) {
@@ -236,14 +236,16 @@ auto text(std::string expected) {
 const std::string kLongFragment = std::string(31999, 'a') + "b";
 
 const Row kRows[] = {
-    {"SilentSetUpReader", [] { return fakeDisplay(FakeDisplay::Behaviour::kSilent); },
-     "pane-reader", args({"项目群"}), text(""), text(kNoAnswer), 2},
+    {"SilentSetUpReader",
+     [] { return fakeDisplay(FakeDisplay::Behaviour::kSilent); }, "pane-reader",
+     args({"项目群"}), text(""), text(kNoAnswer), 2},
     // The display is opened before the arguments are looked at.
     {"SilentSetUpReaderWithoutArguments",
      [] { return fakeDisplay(FakeDisplay::Behaviour::kSilent); }, "pane-reader",
      args({}), text(""), text("请指定群标题中的独有文字\n"), 2},
-    {"SilentSetUpRoster", [] { return fakeDisplay(FakeDisplay::Behaviour::kSilent); },
-     "pane-roster", args({}), text(kEmptyList), text(""), 0},
+    {"SilentSetUpRoster",
+     [] { return fakeDisplay(FakeDisplay::Behaviour::kSilent); }, "pane-roster",
+     args({}), text(kEmptyList), text(""), 0},
     {"GarbledSetUpReader",
      [] { return fakeDisplay(FakeDisplay::Behaviour::kGarbledSetUp); },
      "pane-reader", args({"项目群"}), text(""),
@@ -265,10 +267,10 @@ const Row kRows[] = {
     {"LegacyTitlesRoster",
      [] {
        Scene scene = plainDesktop();
-       openTitledWindows(
-           scene, {"wechat", "STRING", hex("Caf\xE9"),              //
-                   "wechat", "COMPOUND_TEXT", hex("\x1B$)A\xCF\xEE\xC4\xBF\xC8\xBA"),
-                   "wechat", "UTF8_STRING", hex("Beta")});
+       openTitledWindows(scene, {"wechat", "STRING", hex("Caf\xE9"),  //
+                                 "wechat", "COMPOUND_TEXT",
+                                 hex("\x1B$)A\xCF\xEE\xC4\xBF\xC8\xBA"),
+                                 "wechat", "UTF8_STRING", hex("Beta")});
        return scene;
      },
      "pane-roster", args({}), text(listOf({"Beta", "Café", "项目群"})),
@@ -295,16 +297,16 @@ const Row kRows[] = {
     {"ClassOnSecondWindowRoster",
      [] {
        Scene scene = plainDesktop();
-       openTitledWindows(scene, {"Popup", "NET", hex("乙群"), "wechat", "NET",
-                                 hex("甲群")});
+       openTitledWindows(
+           scene, {"Popup", "NET", hex("乙群"), "wechat", "NET", hex("甲群")});
        return scene;
      },
      "pane-roster", args({}), text(listOf({"乙群", "甲群"})), text(""), 0},
     {"ClassOnSecondWindowReader",
      [] {
        Scene scene = plainDesktop();
-       openTitledWindows(scene, {"Popup", "NET", hex("乙群"), "wechat", "NET",
-                                 hex("甲群")});
+       openTitledWindows(
+           scene, {"Popup", "NET", hex("乙群"), "wechat", "NET", hex("甲群")});
        return scene;
      },
      "pane-reader", args({"乙群"}),
@@ -316,8 +318,8 @@ const Row kRows[] = {
     {"LongTitlesRoster",
      [] {
        Scene scene = plainDesktop();
-       openTitledWindows(scene, {"wechat", "NET", "400000*61", "wechat", "NET",
-                                 hex("甲群")});
+       openTitledWindows(
+           scene, {"wechat", "NET", "400000*61", "wechat", "NET", hex("甲群")});
        return scene;
      },
      "pane-roster", args({}), text(listOf({"甲群"})), text(""), 0},

@@ -70,10 +70,9 @@ xcb_window_t createWindow(x11::Connection& connection,
                     XCB_CW_BACK_PIXEL, values);
   const std::string wmClass =
       description.windowClass + '\0' + description.windowClass + '\0';
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
-                      XCB_ATOM_STRING, 8,
-                      static_cast<std::uint32_t>(wmClass.size()),
-                      wmClass.data());
+  xcb_change_property(
+      c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+      static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
   xcb_atom_t property = XCB_ATOM_WM_NAME;
   xcb_atom_t type = XCB_ATOM_STRING;
   if (description.type == "NET") {
@@ -91,10 +90,10 @@ xcb_window_t createWindow(x11::Connection& connection,
   for (std::size_t at = 0; at == 0 || at < description.title.size();
        at += kPiece) {
     const std::string piece = description.title.substr(at, kPiece);
-    xcb_change_property(
-        c, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND, window,
-        property, type, 8, static_cast<std::uint32_t>(piece.size()),
-        piece.data());
+    xcb_change_property(c,
+                        at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
+                        window, property, type, 8,
+                        static_cast<std::uint32_t>(piece.size()), piece.data());
   }
   xcb_map_window(c, window);
   return window;

@@ -21,8 +21,9 @@ ClientWindow window(std::optional<std::int32_t> processId,
 // class, wherever that window stands in the client list.
 TEST(BundleIdentifiersByProcess, AnyWindowWithTheClassMakesTheMessenger) {
   const std::vector<ClientWindow> windows = {
-      window(10, "Popup"),   window(20, "firefox"), window(10, "wechat"),
-      window(30, "WeChat"),  window(30, "Popup"),   window(std::nullopt, "wechat"),
+      window(10, "Popup"),   window(20, "firefox"),
+      window(10, "wechat"),  window(30, "WeChat"),
+      window(30, "Popup"),   window(std::nullopt, "wechat"),
       window(20, "Firefox"), window(40, "wechatx"),
   };
   const std::map<std::int32_t, std::string> expected = {

@@ -35,7 +35,10 @@ TEST(CompoundText, DecodesTheDesignatedSets) {
        std::string("\x1B%/2\x80\x89"
                    "big5-0\x02\xA4\xA4"),
        "中"},
-      {"direction changes dropped", "\x9B" "1]abc\x9B]", "abc"},
+      {"direction changes dropped",
+       "\x9B"
+       "1]abc\x9B]",
+       "abc"},
       {"tab and newline kept", "a\tb\n", "a\tb\n"},
       {"half a double-byte character", "\x1B$)A\xCF", kFffd},
       {"unknown set", "\x1B$)Z\xA1\xA1!", kFffd + "!"},
@@ -94,10 +97,10 @@ TEST(TitleText, DecodesAsThePropertyTypeSays) {
               title);
   }
   const auto none = propertyReply(XCB_ATOM_NONE, "");
-  EXPECT_EQ(titleText(reinterpret_cast<const xcb_get_property_reply_t*>(
-                          none.data()),
-                      atoms),
-            std::nullopt);
+  EXPECT_EQ(
+      titleText(reinterpret_cast<const xcb_get_property_reply_t*>(none.data()),
+                atoms),
+      std::nullopt);
 }
 
 TEST(Latin1, EveryByteIsItsCodePoint) {
