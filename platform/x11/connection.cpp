@@ -9,6 +9,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -186,6 +187,13 @@ void Connection::internAtoms(Deadline deadline) {
   }
 }
 
+Watchdog::Armed Connection::boundInside(Deadline deadline) {
+  // A call that starts just before the deadline of a wait that may pass
+  // (this class's waits end softly, by a poll timeout) would otherwise be
+  // cut off by the watchdog for no fault of the server.
+  return bound(std::max(deadline, Clock::now() + kInsideGrace));
+}
+
 bool Connection::waitReadable(Deadline deadline) const {
   const auto remaining =
       std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -204,7 +212,7 @@ bool Connection::awaitRaw(unsigned int sequence, Deadline deadline,
     {
       // libxcb blocks inside these calls when the server stops partway
       // through a reply (or stops reading requests); the deadline ends that.
-      const Watchdog::Armed inside = bound(deadline);
+      const Watchdog::Armed inside = boundInside(deadline);
       xcb_flush(connection_);
       // Reads whatever the socket holds; 1 once the answer (or an error, or
       // a broken connection) is there.
@@ -234,7 +242,7 @@ Owned<xcb_generic_event_t> Connection::waitForEvent(Deadline deadline) {
   for (;;) {
     xcb_generic_event_t* event = nullptr;
     {
-      const Watchdog::Armed inside = bound(deadline);  // as in awaitRaw
+      const Watchdog::Armed inside = boundInside(deadline);  // as in awaitRaw
       xcb_flush(connection_);
       event = xcb_poll_for_event(connection_);
     }

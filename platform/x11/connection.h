@@ -156,6 +156,12 @@ class Connection {
   // Throws the error of a broken connection: no answer when the watchdog
   // broke it, lost otherwise.
   [[noreturn]] void throwBroken() const;
+  // How long a call into libxcb may block past the start of the call even
+  // when the deadline is nearer: libxcb has begun to read a packet and waits
+  // for its rest, which a working server sends at once.
+  static constexpr std::chrono::milliseconds kInsideGrace{100};
+  // Bounds a call into libxcb by the deadline of the wait around it.
+  [[nodiscard]] Watchdog::Armed boundInside(Deadline deadline);
   [[nodiscard]] bool awaitRaw(unsigned int sequence, Deadline deadline,
                               void** reply, xcb_generic_error_t** error);
   // Blocks until the connection's socket is readable or the deadline passes.
