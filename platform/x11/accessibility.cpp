@@ -44,8 +44,15 @@ platform::AttributeResult windowsOf(Connection& connection,
                                     const ElementHandle& application) {
   const Deadline deadline = deadlineOf(application);
   const auto bounded = connection.bound(deadline);
-  const std::vector<xcb_window_t> clients =
-      readClientList(connection, deadline);
+  // Windows already known to belong to another process are not read again.
+  std::vector<xcb_window_t> clients;
+  for (xcb_window_t window : readClientList(connection, deadline)) {
+    const auto known = connection.windowOwners().find(window);
+    if (known == connection.windowOwners().end() ||
+        known->second == application.processId) {
+      clients.push_back(window);
+    }
+  }
   std::vector<platform::Element> windows;
   for (const ClientWindow& client :
        readClientWindows(connection, clients, kProcessId | kTitle, deadline)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/x11/watchdog.h"
 
@@ -145,6 +146,13 @@ class Connection {
   // Throws the platform error of a missed deadline or a broken connection.
   [[noreturn]] void throwNoAnswer() const;
 
+  // The owner process of every window whose owner was read on this
+  // connection. A window keeps the process that created it for as long as
+  // it exists, so a later read asks the server only about new windows.
+  [[nodiscard]] std::unordered_map<xcb_window_t, std::int32_t>& windowOwners() {
+    return windowOwners_;
+  }
+
   // Whether the Composite and DAMAGE versions were agreed on (they answer
   // only clients that did); set by the capture once it has done so.
   [[nodiscard]] bool captureExtensionsReady() const { return captureReady_; }
@@ -172,6 +180,7 @@ class Connection {
   const xcb_screen_t* screen_ = nullptr;
   Atoms atoms_;
   bool captureReady_ = false;
+  std::unordered_map<xcb_window_t, std::int32_t> windowOwners_;
 };
 
 // The bytes of a property value (any type, format 8), or nothing when the

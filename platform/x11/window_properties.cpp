@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/x11/compound_text.h"
@@ -44,6 +45,13 @@ std::optional<std::int32_t> pidFromClientIds(
       return static_cast<std::int32_t>(
           *xcb_res_client_id_value_value(ids.data));
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> pidProperty(const xcb_get_property_reply_t* reply) {
+  if (const auto value = propertyCard32(reply)) {
+    return static_cast<std::int32_t>(*value);
   }
   return std::nullopt;
 }
@@ -97,23 +105,33 @@ std::vector<ClientWindow> readClientWindows(
     Connection& connection, const std::vector<xcb_window_t>& windows,
     unsigned fields, Deadline deadline) {
   const Atoms& atoms = connection.atoms();
+  auto& owners = connection.windowOwners();
   const bool withResource =
       (fields & kProcessId) != 0 && connection.hasExtension(&xcb_res_id);
   std::vector<PendingWindow> pending(windows.size());
+  std::vector<ClientWindow> result(windows.size());
+  // Whose process is still to be asked for, and how.
+  const auto needsOwner = [&](std::size_t i) {
+    return (fields & kProcessId) != 0 && !result[i].processId;
+  };
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const xcb_window_t window = windows[i];
     PendingWindow& p = pending[i];
+    result[i].window = window;
     if ((fields & kTitle) != 0) {
       p.netWmName = requestProperty(connection, window, atoms.netWmName);
       p.wmName = requestProperty(connection, window, XCB_ATOM_WM_NAME);
     }
     if ((fields & kProcessId) != 0) {
-      p.netWmPid = requestProperty(connection, window, atoms.netWmPid, 1);
-      if (withResource) {
+      if (const auto known = owners.find(window); known != owners.end()) {
+        result[i].processId = known->second;
+      } else if (withResource) {
         const xcb_res_client_id_spec_t pidOfWindow{
             window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         p.clientIds =
             xcb_res_query_client_ids(connection.get(), 1, &pidOfWindow);
+      } else {
+        p.netWmPid = requestProperty(connection, window, atoms.netWmPid, 1);
       }
     }
     if ((fields & kWindowClass) != 0) {
@@ -126,15 +144,12 @@ std::vector<ClientWindow> readClientWindows(
     }
   }
 
-  std::vector<ClientWindow> result(windows.size());
+  auto property = [&](xcb_get_property_cookie_t cookie) {
+    return connection.require<xcb_get_property_reply_t>(cookie, deadline).reply;
+  };
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const PendingWindow& p = pending[i];
     ClientWindow& client = result[i];
-    client.window = windows[i];
-    auto property = [&](xcb_get_property_cookie_t cookie) {
-      return connection.require<xcb_get_property_reply_t>(cookie, deadline)
-          .reply;
-    };
     if ((fields & kTitle) != 0) {
       auto netWmName = property(p.netWmName);
       auto wmName = property(p.wmName);
@@ -143,17 +158,13 @@ std::vector<ClientWindow> readClientWindows(
         client.title = titleText(wmName.get(), atoms);
       }
     }
-    if ((fields & kProcessId) != 0) {
-      auto netWmPid = property(p.netWmPid);
+    if (needsOwner(i)) {
       if (withResource) {
         auto ids = connection.require<xcb_res_query_client_ids_reply_t>(
             p.clientIds, deadline);
         client.processId = pidFromClientIds(ids.reply.get());
-      }
-      if (!client.processId) {
-        if (auto pid = propertyCard32(netWmPid.get())) {
-          client.processId = static_cast<std::int32_t>(*pid);
-        }
+      } else {
+        client.processId = pidProperty(property(p.netWmPid).get());
       }
     }
     if ((fields & kWindowClass) != 0) {
@@ -169,6 +180,29 @@ std::vector<ClientWindow> readClientWindows(
             type == atoms.netWmWindowTypeDock) {
           client.desktopOrDock = true;
         }
+      }
+    }
+  }
+
+  // _NET_WM_PID, which the client sets itself, only where X-Resource (the
+  // server's own knowledge) had no answer: one more round trip, for remote
+  // clients and windows gone meanwhile only.
+  if (withResource) {
+    std::vector<std::pair<std::size_t, xcb_get_property_cookie_t>> fallback;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (needsOwner(i)) {
+        fallback.emplace_back(
+            i, requestProperty(connection, windows[i], atoms.netWmPid, 1));
+      }
+    }
+    for (const auto& [i, cookie] : fallback) {
+      result[i].processId = pidProperty(property(cookie).get());
+    }
+  }
+  if ((fields & kProcessId) != 0) {
+    for (const ClientWindow& client : result) {
+      if (client.processId) {
+        owners.emplace(client.window, *client.processId);
       }
     }
   }

@@ -52,8 +52,11 @@ enum ClientField : unsigned {
 
 // The asked-for properties of each window, read with every request sent
 // before the first reply is awaited. A window that has gone meanwhile comes
-// back with empty values. Throws platform::PlatformError when the server does
-// not answer before the deadline.
+// back with empty values. The owner process comes from the connection's
+// memory of windows seen before (Connection::windowOwners), else from
+// X-Resource, else (one more round trip, for the windows X-Resource cannot
+// place) from _NET_WM_PID. Throws platform::PlatformError when the server
+// does not answer before the deadline.
 [[nodiscard]] std::vector<ClientWindow> readClientWindows(
     Connection& connection, const std::vector<xcb_window_t>& windows,
     unsigned fields, Deadline deadline);
