@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 #include <xcb/res.h>
@@ -28,34 +27,6 @@ const char* const kRefused = "X 显示服务器拒绝了连接";
 const char* const kGarbled = "X 显示服务器的应答无法识别";
 const char* const kConnectionLost = "与 X 显示服务器的连接已断开";
 const char* const kNoAnswer = "X 显示服务器没有及时应答";
-
-// While it lives, standard error is /dev/null. libxcb writes the reason a
-// server gives for refusing a connection to standard error itself; the
-// tools' standard error carries their own message and nothing else. The
-// tools are single-threaded when they connect, so nothing else is lost.
-class StandardErrorSilenced {
- public:
-  StandardErrorSilenced() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0 && null != STDERR_FILENO) {
-      ::dup2(null, STDERR_FILENO);
-      ::close(null);
-    }
-  }
-  ~StandardErrorSilenced() {
-    if (saved_ >= 0) {
-      ::dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-    } else {
-      ::close(STDERR_FILENO);  // it was closed before
-    }
-  }
-  StandardErrorSilenced(const StandardErrorSilenced&) = delete;
-  StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
-
- private:
-  int saved_;
-};
 
 // Whether the set-up reply holds together: every length in it stays inside
 // the reply and there is a screen. libxcb checks none of them, and its
@@ -111,10 +82,11 @@ std::unique_ptr<Connection> Connection::open() {
       authorization.datalen = static_cast<int>(cookie->data.size());
       authorization.data = cookie->data.data();
     }
-    const StandardErrorSilenced silenced;
     // Takes the socket over, also when it fails (it then closes it). It
     // never returns null: a failed connection is an object in an error
-    // state that still has to be disconnected.
+    // state that still has to be disconnected. A server's reason for a
+    // refusal is written to descriptor 2 by libxcb itself; the tools have
+    // pointed that at /dev/null (platform::StandardStreams).
     raw = xcb_connect_to_fd(display.socket.release(),
                             cookie ? &authorization : nullptr);
   }

@@ -74,8 +74,8 @@ class Connection {
   // kDefaultTimeout. Throws DisplayUnreachable when DISPLAY names no display
   // or nothing listens there, and platform::PlatformError when the server
   // refuses the connection, sends a set-up that does not hold together, or
-  // does not answer in time. Writes nothing to standard error: libxcb's
-  // own report of a refusal is swallowed.
+  // does not answer in time. libxcb writes the reason of a refusal to
+  // descriptor 2 by itself (see StandardStreams for where that goes).
   [[nodiscard]] static std::unique_ptr<Connection> open();
 
   ~Connection();
