@@ -13,7 +13,7 @@ packages="
   libxau-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-composite0-dev
   libxcb-damage0-dev libxcb-res0-dev libxcb-shm0-dev libxcb-xfixes0-dev
   libopencv-core-dev libopencv-imgproc-dev
-  libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk fonts-noto-color-emoji
   xvfb openbox x11-utils xauth
   python3-yaml strace
   lintian mandoc

@@ -1,20 +1,31 @@
-// Recognition benchmark: renders a corpus of chat areas and title strips
-// with known text, recognizes them, and prints accuracy and cost figures.
+// Recognition benchmark: renders chat areas and title strips with known
+// text, recognizes them, and prints accuracy and cost figures.
 //
-//   pane-ocr-bench PANE-OCR [--errors]
+//   pane-ocr-bench PANE-OCR [--errors] [--tuning-only] [--pictures DIR]
+//
+// The corpus is composed at random (see render::makeVariedChat) and split
+// by seed into two sets. The tuning set may be looked at line by line:
+// --errors lists every tuning line that was not read exactly, and what was
+// misread as what. The test set is only ever scored; its figures are the
+// ones that count, as no rule can have been fitted to its text.
+// --tuning-only skips the test set, for quick rounds of tuning; --pictures
+// writes the tuning set's pictures into DIR as 0.png, 1.png, ...
 //
 // PANE-OCR is the pane-ocr executable, run as a whole process on one chat
-// image for the start-to-exit time and memory. --errors lists every line
-// that was not read exactly.
+// image for the start-to-exit time and memory.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/ocr/process_probe.h"
@@ -27,8 +38,12 @@ namespace {
 
 using namespace ocr_bench;
 
-constexpr int kChatImages = 32;
+// Each set: this many chat pictures and title strips, about 450 lines.
+constexpr int kChatImages = 34;
 constexpr int kTitleStrips = 6;
+// Seeds of the two sets never meet.
+constexpr std::uint32_t kTuningSeeds = 1;
+constexpr std::uint32_t kTestSeeds = 1'000'001;
 constexpr int kChatWidth = 980;
 constexpr int kChatHeight = 580;
 constexpr int kTitleWidth = 650;
@@ -42,12 +57,19 @@ struct Sample {
 struct Tally {
   std::size_t truthLines = 0;
   std::size_t found = 0;
-  std::size_t exact = 0;
+  std::size_t exact = 0;            // spaces aside
   std::size_t truthCharacters = 0;  // without spaces
   std::size_t errors = 0;           // edit distance, spurious lines included
+  std::size_t foldedErrors = 0;     // the same with full-width forms folded
   std::size_t spuriousLines = 0;
   WordSpaces spaces;
+  double seconds = 0;
+  double cpuSeconds = 0;
+  std::size_t images = 0;
 };
+
+// How often each misreading happened, for --errors.
+using MisreadingCounts = std::map<std::pair<std::string, std::string>, int>;
 
 struct ReadBox {
   std::string text;
@@ -80,12 +102,17 @@ std::vector<ReadBox> pixelBoxes(
 }
 
 // Pairs every true line with the unpaired read line that overlaps it most
-// (intersection over union at least 0.3) and scores the pair.
+// (intersection over union at least 0.3) and scores the pair. A drawn line
+// without readable text (emoji only) is no true line: whatever is read
+// there is spurious.
 void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
-           bool listErrors) {
+           bool listErrors, MisreadingCounts& counts) {
   std::vector<bool> used(read.size(), false);
   for (const render::TextLine& truth : sample.rendering.lines) {
-    const std::u32string truthText = codePoints(truth.text);
+    const std::u32string truthText = readableText(codePoints(truth.text));
+    if (truthText.empty()) {
+      continue;
+    }
     const std::u32string truthCompact = withoutSpaces(truthText);
     ++tally.truthLines;
     tally.truthCharacters += truthCompact.size();
@@ -100,6 +127,7 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
     }
     const std::string readText = best < read.size() ? read[best].text : "";
     const std::u32string readPoints = codePoints(readText);
+    const std::u32string readCompact = withoutSpaces(readPoints);
     const WordSpaces spaces = wordSpaces(truthText, readPoints);
     tally.spaces.total += spaces.total;
     tally.spaces.kept += spaces.kept;
@@ -108,47 +136,85 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
       used[best] = true;
       ++tally.found;
     }
-    tally.errors += editDistance(truthCompact, withoutSpaces(readPoints));
-    if (readText == truth.text) {
+    tally.errors += editDistance(truthCompact, readCompact);
+    tally.foldedErrors +=
+        editDistance(foldWidths(truthCompact), foldWidths(readCompact));
+    if (readCompact == truthCompact) {
       ++tally.exact;
     } else if (listErrors) {
-      std::cout << "  " << sample.name << "\n    true: " << truth.text
+      std::cout << "  " << sample.name << "\n    true: " << utf8(truthText)
                 << "\n    read: "
                 << (best < read.size() ? readText : "(not found)") << "\n";
+      for (const Misreading& m : misreadings(truthCompact, readCompact)) {
+        ++counts[{utf8(m.truth), utf8(m.read)}];
+      }
     }
   }
   for (std::size_t i = 0; i < read.size(); ++i) {
     if (!used[i]) {
       ++tally.spuriousLines;
-      tally.errors += withoutSpaces(codePoints(read[i].text)).size();
+      const std::size_t extra = withoutSpaces(codePoints(read[i].text)).size();
+      tally.errors += extra;
+      tally.foldedErrors += extra;
       if (listErrors) {
         std::cout << "  " << sample.name << "\n    extra: " << read[i].text
                   << "\n";
+        ++counts[{"(extra box)", read[i].text}];
       }
     }
   }
 }
 
-std::vector<Sample> corpus() {
-  std::vector<Sample> samples;
-  for (int seed = 1; seed <= kChatImages; ++seed) {
-    samples.push_back({"chat " + std::to_string(seed),
-                       render::renderChat(kChatWidth, kChatHeight,
-                                          render::makeConversation(seed))});
+// The chat pictures and title strips of the set whose seeds start at
+// `firstSeed`, drawn one at a time as they are read.
+Sample sampleOf(std::uint32_t firstSeed, int index) {
+  const std::uint32_t seed = firstSeed + std::uint32_t(index);
+  if (index < kChatImages) {
+    const render::VariedChat chat = render::makeVariedChat(seed);
+    return {"chat " + std::to_string(seed) + " (" +
+                std::to_string(int(chat.style.textSize)) + " px, scale " +
+                std::to_string(chat.style.scale) + ")",
+            render::renderChat(chat.width, chat.height, chat.conversation,
+                               chat.style)};
   }
-  for (int seed = 1; seed <= kTitleStrips; ++seed) {
-    samples.push_back(
-        {"title " + std::to_string(seed),
-         render::renderTitleStrip(kTitleWidth, render::makeGroupName(seed))});
+  return {"title " + std::to_string(seed),
+          render::renderTitleStrip(kTitleWidth, render::makeVariedTitle(seed))};
+}
+
+Tally readSet(ppocr::Recognizer& recognizer, std::uint32_t firstSeed,
+              bool listErrors, MisreadingCounts& counts,
+              const std::filesystem::path& pictures = {}) {
+  Tally tally;
+  for (int index = 0; index < kChatImages + kTitleStrips; ++index) {
+    const Sample sample = sampleOf(firstSeed, index);
+    if (!pictures.empty()) {
+      render::writePng(sample.rendering.image,
+                       pictures / (std::to_string(index) + ".png"));
+    }
+    const std::clock_t cpuStart = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    const auto observations = recognizer.recognize(sample.rendering.image);
+    if (index < kChatImages) {
+      tally.seconds += std::chrono::duration<double>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+      tally.cpuSeconds += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+      ++tally.images;
+    }
+    score(sample,
+          pixelBoxes(observations, sample.rendering.image.width(),
+                     sample.rendering.image.height()),
+          tally, listErrors, counts);
   }
-  return samples;
+  return tally;
 }
 
 double percent(std::size_t part, std::size_t whole) {
   return whole == 0 ? 100.0 : 100.0 * double(part) / double(whole);
 }
 
-int run(const std::filesystem::path& paneOcr, bool listErrors) {
+int run(const std::filesystem::path& paneOcr, bool listErrors,
+        bool tuningOnly, const std::filesystem::path& pictures) {
   // One whole pane-ocr process on one chat image, measured first: a child's
   // peak memory counts the parent's pages it was forked from, so the parent
   // must still be small. The image is drawn by a child process for the same
@@ -171,8 +237,6 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
   });
   const ProcessCost& median = runs[runs.size() / 2];
 
-  const std::vector<Sample> samples = corpus();
-
   const auto loadStart = std::chrono::steady_clock::now();
   ppocr::Recognizer recognizer(ppocr::defaultModelDirectory());
   const double loadSeconds = std::chrono::duration<double>(
@@ -180,68 +244,74 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
                                  .count();
   // The first recognition also pays for ONNX Runtime's lazy set-up.
   const auto firstStart = std::chrono::steady_clock::now();
-  (void)recognizer.recognize(samples.front().rendering.image);
+  (void)recognizer.recognize(sampleOf(kTuningSeeds, 0).rendering.image);
   const double firstSeconds = std::chrono::duration<double>(
                                   std::chrono::steady_clock::now() - firstStart)
                                   .count();
 
-  Tally chats;
-  Tally titles;
-  double chatSeconds = 0;
-  double chatCpuSeconds = 0;
-  for (const Sample& sample : samples) {
-    const std::clock_t cpuStart = std::clock();
-    const auto start = std::chrono::steady_clock::now();
-    const auto observations = recognizer.recognize(sample.rendering.image);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-            .count();
-    const bool isTitle = sample.name.starts_with("title");
-    if (!isTitle) {
-      chatSeconds += seconds;
-      chatCpuSeconds += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  MisreadingCounts counts;
+  const Tally tuning =
+      readSet(recognizer, kTuningSeeds, listErrors, counts, pictures);
+  if (listErrors) {
+    std::vector<std::pair<int, std::pair<std::string, std::string>>> byCount;
+    for (const auto& [misreading, count] : counts) {
+      byCount.push_back({count, misreading});
     }
-    score(sample,
-          pixelBoxes(observations, sample.rendering.image.width(),
-                     sample.rendering.image.height()),
-          isTitle ? titles : chats, listErrors);
+    std::sort(byCount.rbegin(), byCount.rend());
+    std::cout << "misreadings in the tuning set (true -> read):\n";
+    for (const auto& [count, misreading] : byCount) {
+      std::cout << "  " << count << "  \"" << misreading.first << "\" -> \""
+                << misreading.second << "\"\n";
+    }
   }
-
-  Tally all = chats;
-  all.truthLines += titles.truthLines;
-  all.found += titles.found;
-  all.exact += titles.exact;
-  all.truthCharacters += titles.truthCharacters;
-  all.errors += titles.errors;
-  all.spuriousLines += titles.spuriousLines;
-  all.spaces.total += titles.spaces.total;
-  all.spaces.kept += titles.spaces.kept;
-  all.spaces.added += titles.spaces.added;
+  // The test set's lines are never printed.
+  MisreadingCounts unused;
+  const std::optional<Tally> test =
+      tuningOnly ? std::nullopt
+                 : std::optional(readSet(recognizer, kTestSeeds, false, unused));
 
   std::printf(
-      "corpus: %d chat images %dx%d, %d title strips %dx60, %zu lines, %zu "
-      "characters\n",
-      kChatImages, kChatWidth, kChatHeight, kTitleStrips, kTitleWidth,
-      all.truthLines, all.truthCharacters);
-  std::printf(
-      "character error rate:   %.2f %% (chat %.2f %%, titles %.2f %%)\n",
-      percent(all.errors, all.truthCharacters),
-      percent(chats.errors, chats.truthCharacters),
-      percent(titles.errors, titles.truthCharacters));
-  std::printf("lines found:            %.1f %% (%zu of %zu; %zu extra)\n",
-              percent(all.found, all.truthLines), all.found, all.truthLines,
-              all.spuriousLines);
-  std::printf("lines exact:            %.1f %%\n",
-              percent(all.exact, all.truthLines));
-  std::printf(
-      "Latin word spaces kept: %.1f %% (%zu of %zu; %zu put where there is "
-      "none)\n",
-      percent(all.spaces.kept, all.spaces.total), all.spaces.kept,
-      all.spaces.total, all.spaces.added);
+      "corpus: per set %d chat pictures (12-16 px text, scale 1 and 2, light "
+      "and dark) and %d title strips\n",
+      kChatImages, kTitleStrips);
+  std::printf("%-28s %18s %18s\n", "", "tuning set", "TEST SET");
+  auto row = [&](const char* label, auto figure) {
+    std::printf("%-28s %18s %18s\n", label, figure(tuning).c_str(),
+                test ? figure(*test).c_str() : "(skipped)");
+  };
+  auto format = [](const char* pattern, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return std::string(text);
+  };
+  row("lines, characters", [&](const Tally& t) {
+    return format("%zu, %zu", t.truthLines, t.truthCharacters);
+  });
+  row("character errors, strict", [&](const Tally& t) {
+    return format("%.2f %%", percent(t.errors, t.truthCharacters));
+  });
+  row("character errors, folded", [&](const Tally& t) {
+    return format("%.2f %%", percent(t.foldedErrors, t.truthCharacters));
+  });
+  row("lines found", [&](const Tally& t) {
+    return format("%.1f %%", percent(t.found, t.truthLines));
+  });
+  row("extra boxes", [&](const Tally& t) {
+    return format("%zu", t.spuriousLines);
+  });
+  row("lines exact (spaces aside)", [&](const Tally& t) {
+    return format("%.1f %%", percent(t.exact, t.truthLines));
+  });
+  row("Latin word spaces kept", [&](const Tally& t) {
+    return format("%.1f %% (+%zu)", percent(t.spaces.kept, t.spaces.total),
+                  t.spaces.added);
+  });
+  row("time per chat picture", [&](const Tally& t) {
+    return format("%.2f s, %.2f s CPU", t.seconds / double(t.images),
+                  t.cpuSeconds / double(t.images));
+  });
   std::printf("models loaded in:       %.3f s, first recognition %.3f s\n",
               loadSeconds, firstSeconds);
-  std::printf("warm time per image:    %.3f s wall, %.3f s CPU (chat images)\n",
-              chatSeconds / kChatImages, chatCpuSeconds / kChatImages);
   std::printf(
       "whole pane-ocr process: %.3f s wall, %.3f s CPU, %.0f MB peak (median "
       "of %d%s)\n",
@@ -253,13 +323,30 @@ int run(const std::filesystem::path& paneOcr, bool listErrors) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool listErrors = false;
+  bool tuningOnly = false;
+  std::filesystem::path pictures;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--pictures" && i + 1 < argc) {
+      pictures = argv[++i];
+    } else if (option == "--errors") {
+      listErrors = true;
+    } else if (option == "--tuning-only") {
+      tuningOnly = true;
+    } else {
+      argc = 0;
+    }
+  }
   if (argc < 2) {
-    std::fputs("usage: pane-ocr-bench PANE-OCR [--errors]\n", stderr);
+    std::fputs(
+        "usage: pane-ocr-bench PANE-OCR [--errors] [--tuning-only] "
+        "[--pictures DIR]\n",
+        stderr);
     return 2;
   }
-  const bool listErrors = argc > 2 && std::string_view(argv[2]) == "--errors";
   try {
-    return run(argv[1], listErrors);
+    return run(argv[1], listErrors, tuningOnly, pictures);
   } catch (const platform::PlatformError& e) {
     std::cerr << "pane-ocr-bench: " << e.description() << '\n';
   } catch (const std::exception& e) {

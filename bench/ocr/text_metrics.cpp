@@ -52,6 +52,58 @@ std::u32string codePoints(std::string_view text) {
   return out;
 }
 
+std::u32string readableText(const std::u32string& drawn) {
+  auto isEmoji = [](char32_t c) {
+    return c >= 0x1F000 || c == 0xFE0F || c == 0x200D;
+  };
+  std::u32string out;
+  for (const char32_t c : drawn) {
+    if (isEmoji(c) || (c == U' ' && (out.empty() || out.back() == U' '))) {
+      continue;
+    }
+    out.push_back(c);
+  }
+  while (!out.empty() && out.back() == U' ') out.pop_back();
+  return out;
+}
+
+std::u32string foldWidths(std::u32string text) {
+  for (char32_t& c : text) {
+    if (c >= 0xFF01 && c <= 0xFF5E) {
+      c -= 0xFEE0;
+    } else if (c == 0x3000) {
+      c = U' ';
+    } else if (c == 0xFFE5) {
+      c = 0xA5;  // ￥ to ¥
+    } else if (c == 0xFFE0 || c == 0xFFE1) {
+      c = c - 0xFFE0 + 0xA2;  // ￠ ￡
+    }
+  }
+  return text;
+}
+
+std::string utf8(const std::u32string& text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::u32string withoutSpaces(const std::u32string& text) {
   std::u32string out;
   std::copy_if(text.begin(), text.end(), std::back_inserter(out),
@@ -114,6 +166,38 @@ WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {
   }
   spaces.added = readSpaces > spaces.kept ? readSpaces - spaces.kept : 0;
   return spaces;
+}
+
+std::vector<Misreading> misreadings(const std::u32string& truth,
+                                    const std::u32string& read) {
+  const auto d = distanceTable(truth, read);
+  std::vector<Misreading> found;
+  bool inEdit = false;
+  std::size_t i = truth.size();
+  std::size_t j = read.size();
+  while (i > 0 || j > 0) {
+    const bool same = i > 0 && j > 0 && truth[i - 1] == read[j - 1];
+    if (same && d[i][j] == d[i - 1][j - 1]) {
+      inEdit = false;
+      --i;
+      --j;
+      continue;
+    }
+    if (!inEdit) {
+      found.push_back({});
+      inEdit = true;
+    }
+    Misreading& edit = found.back();
+    if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + 1) {
+      edit.truth.insert(edit.truth.begin(), truth[--i]);
+      edit.read.insert(edit.read.begin(), read[--j]);
+    } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
+      edit.truth.insert(edit.truth.begin(), truth[--i]);
+    } else {
+      edit.read.insert(edit.read.begin(), read[--j]);
+    }
+  }
+  return found;
 }
 
 }  // namespace ocr_bench

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Comparisons of a recognized line with the line's true text.
 namespace ocr_bench {
@@ -12,6 +13,19 @@ namespace ocr_bench {
 
 // The text without ASCII white space.
 [[nodiscard]] std::u32string withoutSpaces(const std::u32string& text);
+
+// The text a reader can be expected to give for a drawn line: emoji (drawn
+// as colour pictures, no text) taken out, with the spaces around them
+// collapsed to one and none left at either end.
+[[nodiscard]] std::u32string readableText(const std::u32string& drawn);
+
+// The text with full-width forms folded to their half-width twins (the
+// full-width ASCII block, the ideographic space and the full-width signs
+// such as "￥"), for an error rate that ignores the width of marks.
+[[nodiscard]] std::u32string foldWidths(std::u32string text);
+
+// The UTF-8 form of code points.
+[[nodiscard]] std::string utf8(const std::u32string& text);
 
 // Levenshtein distance: insertions, deletions and substitutions of code
 // points that turn `truth` into `read`.
@@ -30,5 +44,15 @@ struct WordSpaces {
 };
 [[nodiscard]] WordSpaces wordSpaces(const std::u32string& truth,
                                     const std::u32string& read);
+
+// The edits of an alignment of least edit distance, each as the stretch of
+// `truth` and the stretch of `read` that differ ("" for nothing), adjacent
+// edits joined into one: what was misread as what.
+struct Misreading {
+  std::u32string truth;
+  std::u32string read;
+};
+[[nodiscard]] std::vector<Misreading> misreadings(const std::u32string& truth,
+                                                  const std::u32string& read);
 
 }  // namespace ocr_bench

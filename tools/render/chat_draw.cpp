@@ -12,19 +12,13 @@
 namespace render {
 namespace {
 
-using detail::Colour;
-
 constexpr Colour kChatBackground{0.961, 0.961, 0.961};  // #F5F5F5
 constexpr Colour kListBackground{0.902, 0.902, 0.902};  // #E6E6E6
 constexpr Colour kSelectedRow{0.788, 0.788, 0.788};     // #C9C9C9
 constexpr Colour kSeparator{0.906, 0.906, 0.906};       // #E7E7E7
-constexpr Colour kIncomingBubble{1, 1, 1};
-constexpr Colour kOutgoingBubble{0.584, 0.925, 0.412};  // #95EC69
 constexpr Colour kText{0.1, 0.1, 0.1};
-constexpr Colour kGreyText{0.6, 0.6, 0.6};
 
 constexpr double kMessageTextSize = 14;
-constexpr double kSmallTextSize = 12;
 constexpr double kTitleTextSize = 16;
 
 constexpr int kSideMargin = 16;
@@ -54,27 +48,29 @@ void appendLines(std::vector<TextLine>& to, std::vector<TextLine> lines) {
 // Draws one message with its top at `top` and returns its height; draws
 // nothing and returns 0 when it would reach below `bottom`.
 int drawMessage(cairo_t* cr, Area area, int top, int bottom,
-                const Message& message, std::vector<TextLine>& lines) {
+                const Message& message, const ChatStyle& style,
+                std::vector<TextLine>& lines) {
   if (message.kind == Message::Kind::Time) {
-    auto layout = detail::makeLayout(cr, message.text, kSmallTextSize);
+    auto layout = detail::makeLayout(cr, message.text, style.smallTextSize);
     const auto size = detail::pixelSize(layout.get());
     if (top + size.height > bottom) {
       return 0;
     }
     const double x = area.x + (area.width - size.width) / 2;
-    appendLines(lines, detail::showLayout(cr, layout.get(), x, top, kGreyText));
+    appendLines(lines,
+                detail::showLayout(cr, layout.get(), x, top, style.greyText));
     return size.height;
   }
 
   const bool outgoing = message.kind == Message::Kind::Outgoing;
   const int wrapWidth =
       std::max(80, std::min(400, area.width * 55 / 100 - 2 * kBubblePadX));
-  auto body = detail::makeLayout(cr, message.text, kMessageTextSize, wrapWidth);
+  auto body = detail::makeLayout(cr, message.text, style.textSize, wrapWidth);
   const auto bodySize = detail::pixelSize(body.get());
   detail::LayoutPtr name;
   int nameHeight = 0;
   if (!outgoing && !message.sender.empty()) {
-    name = detail::makeLayout(cr, message.sender, kSmallTextSize);
+    name = detail::makeLayout(cr, message.sender, style.smallTextSize);
     nameHeight = detail::pixelSize(name.get()).height + kNameGap;
   }
   const int bubbleWidth = bodySize.width + 2 * kBubblePadX;
@@ -92,10 +88,11 @@ int drawMessage(cairo_t* cr, Area area, int top, int bottom,
                           avatarColour(outgoing ? "me" : message.sender));
   if (name) {
     appendLines(lines,
-                detail::showLayout(cr, name.get(), bubbleX, top, kGreyText));
+                detail::showLayout(cr, name.get(), bubbleX, top,
+                                   style.greyText));
   }
   const int bubbleY = top + nameHeight;
-  const Colour fill = outgoing ? kOutgoingBubble : kIncomingBubble;
+  const Colour fill = outgoing ? style.outgoingBubble : style.incomingBubble;
   detail::fillRoundedRect(cr, bubbleX, bubbleY, bubbleWidth, bubbleHeight, 4,
                           fill);
   // The little arrow pointing at the avatar.
@@ -107,8 +104,10 @@ int drawMessage(cairo_t* cr, Area area, int top, int bottom,
   cairo_close_path(cr);
   cairo_set_source_rgb(cr, fill.red, fill.green, fill.blue);
   cairo_fill(cr);
-  appendLines(lines, detail::showLayout(cr, body.get(), bubbleX + kBubblePadX,
-                                        bubbleY + kBubblePadY, kText));
+  appendLines(lines,
+              detail::showLayout(
+                  cr, body.get(), bubbleX + kBubblePadX, bubbleY + kBubblePadY,
+                  outgoing ? style.outgoingText : style.incomingText));
   return height;
 }
 
@@ -121,16 +120,18 @@ void fill(cairo_t* cr, Area area, Colour colour) {
 }  // namespace
 
 std::vector<TextLine> drawChat(cairo_t* cr, Area area,
-                               const Conversation& conversation) {
+                               const Conversation& conversation,
+                               const ChatStyle& style) {
   cairo_save(cr);
   cairo_rectangle(cr, area.x, area.y, area.width, area.height);
   cairo_clip(cr);
-  fill(cr, area, kChatBackground);
+  fill(cr, area, style.background);
   std::vector<TextLine> lines;
   const int bottom = area.y + area.height - kMessageGap;
   int top = area.y + kMessageGap;
   for (const Message& message : conversation.messages) {
-    const int height = drawMessage(cr, area, top, bottom, message, lines);
+    const int height =
+        drawMessage(cr, area, top, bottom, message, style, lines);
     if (height == 0) {
       break;
     }

@@ -28,6 +28,29 @@ struct Area {
   int height = 0;
 };
 
+// A colour of the picture, each channel from 0 to 1.
+struct Colour {
+  double red;
+  double green;
+  double blue;
+};
+
+// How a chat area looks: the messenger's light default, or any of the
+// themes, text sizes and bubble colours its users set.
+struct ChatStyle {
+  double textSize = 14;       // message text, pixels per point
+  double smallTextSize = 12;  // senders' names and time stamps
+  Colour background{0.961, 0.961, 0.961};  // #F5F5F5
+  Colour incomingBubble{1, 1, 1};
+  Colour outgoingBubble{0.584, 0.925, 0.412};  // #95EC69
+  Colour incomingText{0.1, 0.1, 0.1};
+  Colour outgoingText{0.1, 0.1, 0.1};
+  Colour greyText{0.6, 0.6, 0.6};
+  // Device pixels per point: 2 draws everything twice as large, as on a
+  // high-density display.
+  int scale = 1;
+};
+
 struct Message {
   enum class Kind {
     Time,      // a centred grey time stamp between messages
@@ -59,6 +82,24 @@ struct TextLine {
 [[nodiscard]] Conversation makeConversation(std::uint32_t seed,
                                             std::size_t messageCount = 14);
 
+// A chat picture for measuring recognition on text that no rule was fitted
+// to, deterministic from `seed`: messages composed at random from large
+// pools of Chinese and English words, links, e-mail addresses, prices,
+// temperatures, dates, times, file names, phone numbers, ASCII and
+// full-width punctuation, repeated letters and marks, and emoji inside and
+// at the end of messages; drawn in 12 to 16 px text at scale 1 or 2, in a
+// light or dark theme with one of several bubble colours.
+struct VariedChat {
+  int width = 0;  // in points
+  int height = 0;
+  ChatStyle style;
+  Conversation conversation;
+};
+[[nodiscard]] VariedChat makeVariedChat(std::uint32_t seed);
+
+// A group name composed at random from `seed`, for title strips.
+[[nodiscard]] std::string makeVariedTitle(std::uint32_t seed);
+
 // A group name deterministic from `seed`, as it would stand in a title strip.
 [[nodiscard]] std::string makeGroupName(std::uint32_t seed);
 
@@ -66,7 +107,8 @@ struct TextLine {
 // down, as many as fit wholly; the rest is left out. Returns the drawn lines
 // in top-to-bottom order.
 std::vector<TextLine> drawChat(cairo_t* cr, Area area,
-                               const Conversation& conversation);
+                               const Conversation& conversation,
+                               const ChatStyle& style = {});
 
 // The strip above the messages: white-grey background, the title in 16 px
 // text at the left, a thin separator at the bottom. Meant for 60-pixel-high
@@ -87,9 +129,11 @@ struct Rendering {
   std::vector<TextLine> lines;
 };
 
-// A width x height chat area holding the conversation.
+// A width x height chat area (in points) holding the conversation, drawn
+// at the style's scale: the image and the line boxes are in device pixels.
 [[nodiscard]] Rendering renderChat(int width, int height,
-                                   const Conversation& conversation);
+                                   const Conversation& conversation,
+                                   const ChatStyle& style = {});
 
 // A width x 60 title strip holding the title.
 [[nodiscard]] Rendering renderTitleStrip(int width, const std::string& title);

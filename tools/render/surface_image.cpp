@@ -44,28 +44,36 @@ void setFontOptions(cairo_t* cr) {
   cairo_font_options_destroy(options);
 }
 
+// Draws on a surface of scale x the size in points, and gives the lines'
+// boxes in its pixels.
 template <typename Draw>
-Rendering render(int width, int height, Draw draw) {
-  SurfacePtr surface = makeSurface(width, height);
+Rendering render(int width, int height, int scale, Draw draw) {
+  SurfacePtr surface = makeSurface(width * scale, height * scale);
   std::vector<TextLine> lines;
   {
     ContextPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
     setFontOptions(cr.get());
     lines = draw(cr.get(), Area{0, 0, width, height});
+  }
+  for (TextLine& line : lines) {
+    line.box = {line.box.x * scale, line.box.y * scale, line.box.width * scale,
+                line.box.height * scale};
   }
   return {toImage(surface.get()), std::move(lines)};
 }
 
 }  // namespace
 
-Rendering renderChat(int width, int height, const Conversation& conversation) {
-  return render(width, height, [&](cairo_t* cr, Area area) {
-    return drawChat(cr, area, conversation);
+Rendering renderChat(int width, int height, const Conversation& conversation,
+                     const ChatStyle& style) {
+  return render(width, height, style.scale, [&](cairo_t* cr, Area area) {
+    return drawChat(cr, area, conversation, style);
   });
 }
 
 Rendering renderTitleStrip(int width, const std::string& title) {
-  return render(width, 60, [&](cairo_t* cr, Area area) {
+  return render(width, 60, 1, [&](cairo_t* cr, Area area) {
     return drawTitleStrip(cr, area, title);
   });
 }

@@ -17,11 +17,7 @@ struct LayoutDeleter {
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
-struct Colour {
-  double red;
-  double green;
-  double blue;
-};
+using render::Colour;
 
 // A layout of `text` in Noto Sans CJK SC at `pixelSize`; when `wrapWidth` is
 // positive the text wraps at words, or inside a word that is too long.
