@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
 #include <opencv2/imgproc.hpp>
 #include <thread>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/shared_work.h"
 #include "platform/ppocr/word_spacing.h"
 
 namespace ppocr {
@@ -105,24 +105,13 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   }
   // The batches are shared out over the cores, every worker taking every
   // n-th; as they are sorted by width, each gets about as much work. Each
-  // writes the results of its own lines only.
+  // writes the results of its own lines only. A failure on any worker is
+  // rethrown here.
   std::vector<ReadLine> results(boxes.size());
-  const std::size_t workers = std::min<std::size_t>(
-      {std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers,
-       std::max<std::size_t>(1, batches.size())});
-  auto readShare = [&](std::size_t worker) {
-    for (std::size_t i = worker; i < batches.size(); i += workers) {
-      readBatch(batches[i], results);
-    }
-  };
-  std::vector<std::future<void>> others;
-  for (std::size_t worker = 1; worker < workers; ++worker) {
-    others.push_back(std::async(std::launch::async, readShare, worker));
-  }
-  readShare(0);
-  for (std::future<void>& other : others) {
-    other.get();
-  }
+  shareWork(batches.size(),
+            std::min<std::size_t>(
+                std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers),
+            [&](std::size_t i) { readBatch(batches[i], results); });
   return results;
 }
 

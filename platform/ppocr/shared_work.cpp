@@ -1,0 +1,56 @@
+#include "platform/ppocr/shared_work.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ppocr {
+
+void shareWork(std::size_t count, std::size_t workers,
+               const std::function<void(std::size_t)>& work) {
+  workers = std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(1, count));
+  std::atomic<bool> failed = false;
+  std::mutex firstFailureLock;
+  std::exception_ptr firstFailure;
+  // Runs on its own thread, so nothing may leave it but through
+  // firstFailure.
+  auto share = [&](std::size_t worker) noexcept {
+    try {
+      for (std::size_t i = worker; i < count && !failed; i += workers) {
+        work(i);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(firstFailureLock);
+      if (!firstFailure) {
+        firstFailure = std::current_exception();
+      }
+      failed = true;
+    }
+  };
+  std::vector<std::thread> others;
+  others.reserve(workers - 1);
+  std::size_t started = 1;
+  try {
+    for (; started < workers; ++started) {
+      others.emplace_back(share, started);
+    }
+  } catch (const std::system_error&) {
+    // No more threads to be had: the remaining shares run here.
+  }
+  share(0);
+  for (std::size_t worker = started; worker < workers; ++worker) {
+    share(worker);
+  }
+  for (std::thread& other : others) {
+    other.join();
+  }
+  if (firstFailure) {
+    std::rethrow_exception(firstFailure);
+  }
+}
+
+}  // namespace ppocr
