@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/shared_work.h"
 #include "platform/ppocr/word_spacing.h"
 
@@ -31,6 +33,9 @@ constexpr std::size_t kMaxWorkers = 4;
 // room above and below them (measured: 0.15 of the box height on each side
 // kept more word spaces than none, more than that takes in the next line).
 constexpr float kMargin = 0.15f;
+// Room left and right of the box, so that a narrow last (or first) glyph,
+// a full stop or an "l", is not lost at the edge of the model's input.
+constexpr float kSideMargin = 0.3f;
 // Blank gaps between letters this share of the box height wide can be word
 // spaces (a space of a 14-pixel font leaves about four blank columns in an
 // 18-pixel box; the gaps between letters of a word one or two).
@@ -56,7 +61,8 @@ int scaledWidth(const cv::Mat& line) {
 LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
     : model_(model),
       characters_(characters),
-      ellipsisClass_(characters.classOf("…")) {
+      ellipsisClass_(characters.classOf("…")),
+      widthPairs_(widthPairs(characters)) {
   for (const char* dot : {".", "·", "…"}) {
     if (const std::size_t dotClass = characters.classOf(dot); dotClass != 0) {
       dotClasses_.push_back(dotClass);
@@ -70,8 +76,9 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const cv::Rect2f& box = boxes[i];
-    const int left = int(std::floor(box.x));
-    const int right = int(std::ceil(box.x + box.width));
+    const float side = box.height * kSideMargin;
+    const int left = std::max(0, int(std::floor(box.x - side)));
+    const int right = int(std::ceil(box.x + box.width + side));
     const float margin = box.height * kMargin;
     const cv::Rect line =
         cv::Rect(
@@ -85,8 +92,16 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
                  cv::Point(right, int(std::lround(box.y + box.height)))) &
         imageRect;
     if (!line.empty()) {
-      lines.push_back({bgra(line), band.x == line.x ? bgra(band) : cv::Mat(),
-                       box.height, scaledWidth(bgra(line)), i});
+      // A copy: emoji are painted over before the model sees the line.
+      cv::Mat pixels = bgra(line).clone();
+      paintOverColourPictures(pixels, box.height * kEmPerBoxHeight);
+      cv::Mat bandPixels;
+      if (band.x == line.x && !band.empty()) {
+        bandPixels = pixels(cv::Rect(0, band.y - line.y, band.width,
+                                     band.height) &
+                            cv::Rect(0, 0, pixels.cols, pixels.rows));
+      }
+      lines.push_back({pixels, bandPixels, box.height, scaledWidth(pixels), i});
     }
   }
   // Lines of about the same width go through the model together: larger
@@ -210,9 +225,11 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
                           : float(probabilitySum / double(characters.size()));
   restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight,
                   characters, characterSteps);
-  settleYenSigns(characters, band, boxHeight * kEmPerBoxHeight);
-  result.text = restoreLonePronoun(
-      joinWithWordSpaces(characters, band, boxHeight * kWordGap));
+  const float fontSize = boxHeight * kEmPerBoxHeight;
+  settleDashes(characters, band, fontSize);
+  settleWidthForms(characters, band, fontSize, widthPairs_);
+  result.text = withoutDoubledDegree(restoreLonePronoun(
+      joinWithWordSpaces(characters, band, boxHeight * kWordGap)));
   return result;
 }
 

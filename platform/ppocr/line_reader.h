@@ -6,6 +6,7 @@
 
 #include "platform/ppocr/character_list.h"
 #include "platform/ppocr/onnx_model.h"
+#include "platform/ppocr/width_forms.h"
 #include "platform/ppocr/word_spacing.h"
 
 namespace ppocr {
@@ -56,6 +57,7 @@ class LineReader {
   const CharacterList& characters_;
   std::vector<std::size_t> dotClasses_;  // ".", "·" and "…"
   std::size_t ellipsisClass_ = 0;
+  std::vector<WidthPair> widthPairs_;
 };
 
 }  // namespace ppocr

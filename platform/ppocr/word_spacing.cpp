@@ -18,9 +18,6 @@ constexpr float kSpacePossible = 0.001f;
 // Between a Chinese character and a Latin one, the glyphs' own margins make
 // the ink useless; only the model's probability counts.
 constexpr float kMixedSpaceLikely = 0.005f;
-// The half-width yen sign's ink is under half a font size wide (like a
-// digit's), the full-width one's nearly two thirds.
-constexpr float kHalfWidthYen = 0.53f;
 
 // A CJK unified ideograph (U+4E00 to U+9FFF, lead bytes E4 to E9).
 bool isIdeograph(const std::string& text) {
@@ -71,47 +68,6 @@ std::string joinWithWordSpaces(const std::vector<PlacedCharacter>& characters,
     text += characters[i].text;
   }
   return text;
-}
-
-void settleYenSigns(std::vector<PlacedCharacter>& characters,
-                    const cv::Mat& band, float fontSize) {
-  static const std::string kHalfWidth = "¥";
-  static const std::string kFullWidth = "￥";
-  if (band.empty()) {
-    return;
-  }
-  std::vector<bool> ink;
-  for (PlacedCharacter& character : characters) {
-    if (character.text != kHalfWidth && character.text != kFullWidth) {
-      continue;
-    }
-    if (ink.empty()) {
-      ink = inkColumns(band);
-    }
-    // The run of ink columns nearest to where the model saw the sign.
-    const int center =
-        std::clamp(int(std::lround(character.center)), 0, band.cols - 1);
-    const int reach = int(std::ceil(fontSize * 0.3f));
-    int at = -1;
-    for (int offset = 0; offset <= reach && at < 0; ++offset) {
-      for (const int x : {center - offset, center + offset}) {
-        if (x >= 0 && x < band.cols && ink[x]) {
-          at = x;
-          break;
-        }
-      }
-    }
-    if (at < 0) {
-      continue;
-    }
-    int left = at;
-    int right = at;
-    while (left > 0 && ink[left - 1]) --left;
-    while (right + 1 < band.cols && ink[right + 1]) ++right;
-    character.text = float(right - left + 1) < kHalfWidthYen * fontSize
-                         ? kHalfWidth
-                         : kFullWidth;
-  }
 }
 
 std::string restoreLonePronoun(std::string text) {

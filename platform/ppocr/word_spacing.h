@@ -27,12 +27,6 @@ struct PlacedCharacter {
     const std::vector<PlacedCharacter>& characters, const cv::Mat& band,
     float minGap);
 
-// Makes every yen sign read on the line the half-width "¥" or the
-// full-width "￥" by the width of its ink in `band`: the model tells them
-// apart poorly, as they have the same shape. `fontSize` is in pixels.
-void settleYenSigns(std::vector<PlacedCharacter>& characters,
-                    const cv::Mat& band, float fontSize);
-
 // The text with a lone "l" or "|" (no Latin letter or digit on either side)
 // turned into "I": the model reads the English pronoun, a single upright
 // stroke in sans-serif fonts, as one of those, and neither stands alone in

@@ -56,18 +56,6 @@ TEST(WordSpacingTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
   }
 }
 
-TEST(WordSpacingTest, TellsTheYenSignsApartByTheirInkWidth) {
-  // A 6-column sign (half-width at 14 px) and a 9-column one (full-width),
-  // each read as the other, and their centres a little off the ink.
-  const cv::Mat band = bandWithInk(60, {{4, 10}, {30, 39}});
-  std::vector<PlacedCharacter> characters = {
-      {"￥", 9, 0}, {"1", 20, 0}, {"¥", 31, 0}, {"2", 50, 0}};
-  ppocr::settleYenSigns(characters, band, 14);
-  EXPECT_EQ(characters[0].text, "¥");
-  EXPECT_EQ(characters[2].text, "￥");
-  EXPECT_EQ(characters[1].text, "1");
-}
-
 TEST(WordSpacingTest, ReadsALoneStrokeAsThePronoun) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"l am here", "I am here"},

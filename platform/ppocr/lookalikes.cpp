@@ -1,0 +1,93 @@
+#include "platform/ppocr/lookalikes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ppocr/ink_columns.h"
+
+namespace ppocr {
+namespace {
+
+// A dash's stroke is at most this share of a font size high (and at least
+// two rows, for anti-aliasing at small sizes).
+constexpr float kStrokeHeight = 0.2f;
+constexpr float kLongestHyphen = 0.55f;
+constexpr float kShortestDoubleDash = 1.3f;
+constexpr float kReach = 0.3f;
+
+bool isIdeograph(const std::string& text) {
+  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+  return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
+}
+
+}  // namespace
+
+void settleDashes(std::vector<PlacedCharacter>& characters,
+                  const cv::Mat& band, float fontSize) {
+  if (band.empty() || fontSize <= 0) {
+    return;
+  }
+  std::vector<InkRows> rows;
+  std::vector<int> strokeAt(characters.size(), -1);  // left end of its run
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    PlacedCharacter& character = characters[i];
+    const std::string& text = character.text;
+    if (text != "-" && text != "－" && text != "—" && text != "一") {
+      continue;
+    }
+    if (rows.empty()) {
+      rows = inkRows(band);
+    }
+    const int maxHeight =
+        std::max(2, int(std::lround(kStrokeHeight * fontSize)));
+    std::vector<bool> thin(rows.size());
+    for (std::size_t x = 0; x < rows.size(); ++x) {
+      thin[x] = rows[x].top >= 0 && rows[x].bottom - rows[x].top < maxHeight;
+    }
+    auto run =
+        inkRunNear(thin, character.center, int(std::ceil(kReach * fontSize)));
+    if (!run) {
+      continue;
+    }
+    // The stroke is level: columns at other heights (the thin ends of a
+    // neighbour's strokes) are not part of it.
+    const int seed = std::clamp(int(std::lround(character.center)), run->left,
+                                run->right);
+    const int level = rows[seed].top;
+    auto onLevel = [&](int x) { return std::abs(rows[x].top - level) <= 1; };
+    int left = seed;
+    int right = seed;
+    while (left > run->left && onLevel(left - 1)) --left;
+    while (right < run->right && onLevel(right + 1)) ++right;
+    run = InkRun{left, right};
+    strokeAt[i] = run->left;
+    const float length = float(run->width());
+    if (length < kLongestHyphen * fontSize) {
+      if (text != "-" && text != "－") character.text = "-";
+    } else if (length >= kShortestDoubleDash * fontSize) {
+      character.text = "——";
+    } else {
+      const bool chineseNeighbour =
+          (i > 0 && isIdeograph(characters[i - 1].text)) ||
+          (i + 1 < characters.size() && isIdeograph(characters[i + 1].text));
+      character.text = chineseNeighbour ? "一" : "—";
+    }
+  }
+  // A double dash read as two characters is one "——" now, twice over.
+  for (std::size_t i = characters.size(); i-- > 1;) {
+    if (characters[i].text == "——" && strokeAt[i] == strokeAt[i - 1]) {
+      characters.erase(characters.begin() + std::ptrdiff_t(i));
+    }
+  }
+}
+
+std::string withoutDoubledDegree(std::string text) {
+  const std::string doubled = "°℃";
+  for (std::size_t at = text.find(doubled); at != std::string::npos;
+       at = text.find(doubled, at)) {
+    text.erase(at, std::string("°").size());
+  }
+  return text;
+}
+
+}  // namespace ppocr

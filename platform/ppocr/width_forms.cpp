@@ -1,0 +1,131 @@
+#include "platform/ppocr/width_forms.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "platform/ppocr/ink_columns.h"
+
+namespace ppocr {
+namespace {
+
+// Blank columns beside the glyph, in font sizes: a full-width mark's empty
+// side leaves more than this (0.5 to 0.75 measured at 12 to 16 px), a
+// half-width mark even with a word space less (0.25 to 0.4).
+constexpr float kEmptySide = 0.45f;
+// A centred full-width mark keeps at least this on both sides (0.25 to
+// 0.3 measured); a half-width one 0.15 or less.
+constexpr float kCentredSide = 0.19f;
+// The model places a character within this share of a font size of its ink.
+constexpr float kReach = 0.3f;
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Wider than a Latin character: a CJK ideograph or mark, or a full-width
+// form (everything from U+2E80 on in the three-byte range).
+bool isWide(const std::string& text) {
+  if (text.size() != 3) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  return lead > 0xE2 || (lead == 0xE2 && second >= 0xBA);
+}
+
+}  // namespace
+
+std::vector<WidthPair> widthPairs(const CharacterList& characters) {
+  constexpr std::string_view kRight = ",.:;!?)]}";
+  constexpr std::string_view kLeft = "([{";
+  std::vector<WidthPair> pairs;
+  auto add = [&](std::string half, std::string full, WidthPair::Blank blank) {
+    if (characters.classOf(half) != 0 && characters.classOf(full) != 0) {
+      pairs.push_back({std::move(half), std::move(full), blank});
+    }
+  };
+  for (char c = '!'; c <= '~'; ++c) {
+    const bool alphanumeric = (c >= '0' && c <= '9') ||
+                              (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    // The hyphen is a dash, told apart by length (see settleDashes).
+    if (alphanumeric || c == '-') continue;
+    add(std::string(1, c), utf8(char32_t(c) - U'!' + U'！'),
+        kRight.find(c) != std::string_view::npos  ? WidthPair::Blank::Right
+        : kLeft.find(c) != std::string_view::npos ? WidthPair::Blank::Left
+                                                  : WidthPair::Blank::Both);
+  }
+  add("¥", "￥", WidthPair::Blank::Both);
+  return pairs;
+}
+
+void settleWidthForms(std::vector<PlacedCharacter>& characters,
+                      const cv::Mat& band, float fontSize,
+                      const std::vector<WidthPair>& pairs) {
+  if (band.empty() || fontSize <= 0) {
+    return;
+  }
+  std::vector<bool> ink;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    PlacedCharacter& character = characters[i];
+    const WidthPair* pair = nullptr;
+    for (const WidthPair& candidate : pairs) {
+      if (character.text == candidate.half ||
+          character.text == candidate.full) {
+        pair = &candidate;
+        break;
+      }
+    }
+    if (pair == nullptr) {
+      continue;
+    }
+    if (ink.empty()) {
+      ink = inkColumns(band);
+    }
+    // The model marks a character near the middle of its cell; the glyph
+    // of a mark drawn at one side of its cell lies that way.
+    const float reach = fontSize * kReach;
+    const float center = character.center;
+    const auto run =
+        pair->blank == WidthPair::Blank::Right
+            ? firstInkRun(ink, center + reach / 2, center - 2 * reach)
+        : pair->blank == WidthPair::Blank::Left
+            ? firstInkRun(ink, center - reach / 2, center + 2 * reach)
+            : inkRunNear(ink, center, int(std::ceil(reach)));
+    if (!run) {
+      continue;
+    }
+    const std::optional<int> before = blankBefore(ink, *run);
+    const std::optional<int> after = blankAfter(ink, *run);
+    const bool wideBefore = i > 0 && isWide(characters[i - 1].text);
+    const bool wideAfter =
+        i + 1 < characters.size() && isWide(characters[i + 1].text);
+    bool full = false;
+    switch (pair->blank) {
+      case WidthPair::Blank::Right:
+        full = after ? *after > kEmptySide * fontSize : wideBefore;
+        break;
+      case WidthPair::Blank::Left:
+        full = before ? *before > kEmptySide * fontSize : wideAfter;
+        break;
+      case WidthPair::Blank::Both:
+        if (!before && !after) {
+          continue;
+        }
+        full = std::min(before.value_or(*after), after.value_or(*before)) >
+               kCentredSide * fontSize;
+        break;
+    }
+    character.text = full ? pair->full : pair->half;
+  }
+}
+
+}  // namespace ppocr

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/ppocr/character_list.h"
+#include "platform/ppocr/word_spacing.h"
+
+namespace ppocr {
+
+// A mark with a half-width and a full-width form of the same shape, such as
+// "?" and "？". The full-width form stands in a cell one font size wide;
+// `blank` says where its glyph leaves the cell empty.
+struct WidthPair {
+  enum class Blank {
+    Right,  // drawn at the cell's left: ，：；！？）］｝．
+    Left,   // drawn at its right: （［｛
+    Both,   // centred: ￥＃＆＊＋／＝＜＞％＄…
+  };
+  std::string half;
+  std::string full;
+  Blank blank = Blank::Both;
+};
+
+// The pairs of marks (not letters or digits) of which `characters` holds
+// both forms: the ASCII marks with their full-width twins, and "¥" "￥".
+[[nodiscard]] std::vector<WidthPair> widthPairs(const CharacterList& characters);
+
+// Makes every mark of a pair read on the line the form its ink shows: the
+// model tells them apart poorly, as they have the same shape. A full-width
+// form leaves a blank of about half a font size beside its ink (on the side
+// its cell is empty) or, centred, a clear blank on both sides; a half-width
+// one stands close to its neighbours, or one word space off. At the very
+// end (or start) of a line, where that side cannot be seen, the neighbour
+// decides: a mark after (before) a Chinese character is full-width.
+// `band` is the line's rows, 8-bit BGRA, with the same columns as the
+// characters' centres; `fontSize` is in pixels.
+void settleWidthForms(std::vector<PlacedCharacter>& characters,
+                      const cv::Mat& band, float fontSize,
+                      const std::vector<WidthPair>& pairs);
+
+}  // namespace ppocr
