@@ -50,9 +50,15 @@ constexpr float kShift = 0.5f;
 constexpr float kDotShare = 0.15f;
 constexpr float kMinEllipsisRow = 1.5f;
 constexpr float kEmPerBoxHeight = 0.8f;  // font size / detected box height
+// Lines are stretched across by this factor before the model reads them:
+// it gives one output step to every 8 pixels, which at the line's own
+// proportions is too few for runs of narrow glyphs ("ll", "//", "ss"),
+// whose repeats then merge into one character.
+constexpr double kStretch = 1.3;
 
 int scaledWidth(const cv::Mat& line) {
-  const double width = std::ceil(double(kHeight) * line.cols / line.rows);
+  const double width =
+      std::ceil(kStretch * double(kHeight) * line.cols / line.rows);
   return std::clamp(int(width), 1, kMaxWidth);
 }
 

@@ -15,6 +15,14 @@ constexpr float kEmptySide = 0.45f;
 // A centred full-width mark keeps at least this on both sides (0.25 to
 // 0.3 measured); a half-width one 0.15 or less.
 constexpr float kCentredSide = 0.19f;
+// Some full-width marks (～ ／ ％) fill most of their cell: their ink is
+// wider than this and still leaves a little blank on both sides, where the
+// half-width twin is narrow or, like "%", touches a neighbour.
+constexpr float kWideInk = 0.75f;
+constexpr float kWideInkSide = 0.12f;
+// A full-width bracket or quotation mark beside the mark leaves about this
+// much blank of its own cell towards it.
+constexpr float kNeighbourCell = 0.5f;
 // The model places a character within this share of a font size of its ink.
 constexpr float kReach = 0.3f;
 
@@ -33,13 +41,20 @@ std::string utf8(char32_t c) {
   return out;
 }
 
-// Wider than a Latin character: a CJK ideograph or mark, or a full-width
-// form (everything from U+2E80 on in the three-byte range).
-bool isWide(const std::string& text) {
-  if (text.size() != 3) return false;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  return lead > 0xE2 || (lead == 0xE2 && second >= 0xBA);
+// Full-width marks drawn at the right of their cell (opening brackets and
+// quotation marks) and at its left (closing ones, commas, full stops).
+bool opensWide(const std::string& text) {
+  for (const char* mark : {"（", "［", "｛", "「", "『", "【", "《", "〈", "“", "‘"}) {
+    if (text == mark) return true;
+  }
+  return false;
+}
+bool closesWide(const std::string& text) {
+  for (const char* mark : {"）", "］", "｝", "」", "』", "】", "》", "〉", "”", "’",
+                           "，", "。", "、", "：", "；", "！", "？"}) {
+    if (text == mark) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -103,26 +118,42 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     if (!run) {
       continue;
     }
+    // The glyph found must be the mark's own, between its neighbours.
+    const float middle = float(run->left + run->right) / 2;
+    if ((i > 0 && middle <= characters[i - 1].center) ||
+        (i + 1 < characters.size() && middle >= characters[i + 1].center)) {
+      continue;
+    }
     const std::optional<int> before = blankBefore(ink, *run);
     const std::optional<int> after = blankAfter(ink, *run);
-    const bool wideBefore = i > 0 && isWide(characters[i - 1].text);
-    const bool wideAfter =
-        i + 1 < characters.size() && isWide(characters[i + 1].text);
+    const std::string none;
+    const std::string& previous = i > 0 ? characters[i - 1].text : none;
+    const std::string& next =
+        i + 1 < characters.size() ? characters[i + 1].text : none;
     bool full = false;
+    // Where the side that tells is not seen (the line's end or start), the
+    // model's own reading stays.
     switch (pair->blank) {
       case WidthPair::Blank::Right:
-        full = after ? *after > kEmptySide * fontSize : wideBefore;
+        if (!after) continue;
+        full = float(*after) >
+               (kEmptySide + (opensWide(next) ? kNeighbourCell : 0)) * fontSize;
         break;
       case WidthPair::Blank::Left:
-        full = before ? *before > kEmptySide * fontSize : wideAfter;
+        if (!before) continue;
+        full = float(*before) >
+               (kEmptySide + (closesWide(previous) ? kNeighbourCell : 0)) *
+                   fontSize;
         break;
-      case WidthPair::Blank::Both:
-        if (!before && !after) {
-          continue;
-        }
-        full = std::min(before.value_or(*after), after.value_or(*before)) >
-               kCentredSide * fontSize;
+      case WidthPair::Blank::Both: {
+        if (!before && !after) continue;
+        const float side =
+            float(std::min(before.value_or(*after), after.value_or(*before)));
+        full = side > kCentredSide * fontSize ||
+               (float(run->width()) > kWideInk * fontSize &&
+                side >= kWideInkSide * fontSize);
         break;
+      }
     }
     character.text = full ? pair->full : pair->half;
   }

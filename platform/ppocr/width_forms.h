@@ -30,12 +30,12 @@ struct WidthPair {
 // Makes every mark of a pair read on the line the form its ink shows: the
 // model tells them apart poorly, as they have the same shape. A full-width
 // form leaves a blank of about half a font size beside its ink (on the side
-// its cell is empty) or, centred, a clear blank on both sides; a half-width
-// one stands close to its neighbours, or one word space off. At the very
-// end (or start) of a line, where that side cannot be seen, the neighbour
-// decides: a mark after (before) a Chinese character is full-width.
-// `band` is the line's rows, 8-bit BGRA, with the same columns as the
-// characters' centres; `fontSize` is in pixels.
+// its cell is empty) or, centred, a clear blank on both sides, or fills its
+// cell with wide ink; a half-width one stands close to its neighbours, or
+// one word space off. At the very end (or start) of a line, where the side
+// that tells cannot be seen, the model's reading stays. `band` is the
+// line's rows, 8-bit BGRA, with the same columns as the characters'
+// centres; `fontSize` is in pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
                       const std::vector<WidthPair>& pairs);
