@@ -15,9 +15,11 @@ constexpr float kEmptySide = 0.45f;
 // A centred full-width mark keeps at least this on both sides (0.25 to
 // 0.3 measured); a half-width one 0.15 or less.
 constexpr float kCentredSide = 0.19f;
-// Some full-width marks (～ ／ ％) fill most of their cell: their ink is
-// wider than this and still leaves a little blank on both sides, where the
-// half-width twin is narrow or, like "%", touches a neighbour.
+// Some full-width marks (～ ／ ＊) fill most of their cell: their ink is
+// wider than this (0.75 to 0.9 measured), where the half-width twin's is
+// 0.3 to 0.6, and still leaves a little blank on both sides. (Narrow marks
+// whose ink runs into a neighbour's, as "/" in "a/b" or "//" does, look
+// wide but leave none.)
 constexpr float kWideInk = 0.75f;
 constexpr float kWideInkSide = 0.12f;
 // A full-width bracket or quotation mark beside the mark leaves about this
@@ -62,6 +64,7 @@ bool closesWide(const std::string& text) {
 std::vector<WidthPair> widthPairs(const CharacterList& characters) {
   constexpr std::string_view kRight = ",.:;!?)]}";
   constexpr std::string_view kLeft = "([{";
+  constexpr std::string_view kAlike = "%";
   std::vector<WidthPair> pairs;
   auto add = [&](std::string half, std::string full, WidthPair::Blank blank) {
     if (characters.classOf(half) != 0 && characters.classOf(full) != 0) {
@@ -75,8 +78,9 @@ std::vector<WidthPair> widthPairs(const CharacterList& characters) {
     if (alphanumeric || c == '-') continue;
     add(std::string(1, c), utf8(char32_t(c) - U'!' + U'！'),
         kRight.find(c) != std::string_view::npos  ? WidthPair::Blank::Right
-        : kLeft.find(c) != std::string_view::npos ? WidthPair::Blank::Left
-                                                  : WidthPair::Blank::Both);
+        : kLeft.find(c) != std::string_view::npos  ? WidthPair::Blank::Left
+        : kAlike.find(c) != std::string_view::npos ? WidthPair::Blank::Alike
+                                                   : WidthPair::Blank::Both);
   }
   add("¥", "￥", WidthPair::Blank::Both);
   return pairs;
@@ -131,16 +135,24 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     const std::string& next =
         i + 1 < characters.size() ? characters[i + 1].text : none;
     bool full = false;
-    // Where the side that tells is not seen (the line's end or start), the
-    // model's own reading stays.
+    // Where the side that tells is not seen (the line's end or start), a
+    // repeated mark ("？？") takes the form of the one before it, settled
+    // already, and a single one keeps the model's reading.
+    const bool repeat = i > 0 && (previous == pair->half ||
+                                  previous == pair->full);
+    if ((pair->blank == WidthPair::Blank::Right && !after) ||
+        (pair->blank == WidthPair::Blank::Left && !before)) {
+      if (repeat) character.text = previous;
+      continue;
+    }
     switch (pair->blank) {
+      case WidthPair::Blank::Alike:
+        continue;
       case WidthPair::Blank::Right:
-        if (!after) continue;
         full = float(*after) >
                (kEmptySide + (opensWide(next) ? kNeighbourCell : 0)) * fontSize;
         break;
       case WidthPair::Blank::Left:
-        if (!before) continue;
         full = float(*before) >
                (kEmptySide + (closesWide(previous) ? kNeighbourCell : 0)) *
                    fontSize;

@@ -16,7 +16,8 @@ struct WidthPair {
   enum class Blank {
     Right,  // drawn at the cell's left: ，：；！？）］｝．
     Left,   // drawn at its right: （［｛
-    Both,   // centred: ￥＃＆＊＋／＝＜＞％＄…
+    Both,   // centred: ￥＃＆＊＋／＝＜＞＄…
+    Alike,  // ％: both forms draw the same ink; the model's reading stays
   };
   std::string half;
   std::string full;
