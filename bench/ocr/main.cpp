@@ -213,8 +213,8 @@ double percent(std::size_t part, std::size_t whole) {
   return whole == 0 ? 100.0 : 100.0 * double(part) / double(whole);
 }
 
-int run(const std::filesystem::path& paneOcr, bool listErrors,
-        bool tuningOnly, const std::filesystem::path& pictures) {
+int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
+        const std::filesystem::path& pictures) {
   // One whole pane-ocr process on one chat image, measured first: a child's
   // peak memory counts the parent's pages it was forked from, so the parent
   // must still be small. The image is drawn by a child process for the same
@@ -267,8 +267,9 @@ int run(const std::filesystem::path& paneOcr, bool listErrors,
   // The test set's lines are never printed.
   MisreadingCounts unused;
   const std::optional<Tally> test =
-      tuningOnly ? std::nullopt
-                 : std::optional(readSet(recognizer, kTestSeeds, false, unused));
+      tuningOnly
+          ? std::nullopt
+          : std::optional(readSet(recognizer, kTestSeeds, false, unused));
 
   std::printf(
       "corpus: per set %d chat pictures (12-16 px text, scale 1 and 2, light "
@@ -296,9 +297,8 @@ int run(const std::filesystem::path& paneOcr, bool listErrors,
   row("lines found", [&](const Tally& t) {
     return format("%.1f %%", percent(t.found, t.truthLines));
   });
-  row("extra boxes", [&](const Tally& t) {
-    return format("%zu", t.spuriousLines);
-  });
+  row("extra boxes",
+      [&](const Tally& t) { return format("%zu", t.spuriousLines); });
   row("lines exact (spaces aside)", [&](const Tally& t) {
     return format("%.1f %%", percent(t.exact, t.truthLines));
   });

@@ -35,9 +35,9 @@ Colour backgroundOf(const cv::Mat& bgra) {
   }
   Colour background{};
   for (int c = 0; c < 3; ++c) {
-    background[c] = float(std::max_element(histograms[c].begin(),
-                                           histograms[c].end()) -
-                          histograms[c].begin());
+    background[c] =
+        float(std::max_element(histograms[c].begin(), histograms[c].end()) -
+              histograms[c].begin());
   }
   return background;
 }
@@ -58,10 +58,9 @@ void paintOverColourPictures(cv::Mat& bgra, float fontSize) {
   // A blend of the background with a grey has the chroma of the background
   // times the background's share; any other chroma is colour.
   const Colour backgroundChroma = chroma(background);
-  const float backgroundStrength =
-      backgroundChroma[0] * backgroundChroma[0] +
-      backgroundChroma[1] * backgroundChroma[1] +
-      backgroundChroma[2] * backgroundChroma[2];
+  const float backgroundStrength = backgroundChroma[0] * backgroundChroma[0] +
+                                   backgroundChroma[1] * backgroundChroma[1] +
+                                   backgroundChroma[2] * backgroundChroma[2];
   std::vector<int> colourRows(bgra.cols, 0);
   std::vector<bool> ink(bgra.cols, false);
   for (int y = 0; y < bgra.rows; ++y) {
@@ -71,11 +70,11 @@ void paintOverColourPictures(cv::Mat& bgra, float fontSize) {
       const Colour c = chroma(colour);
       float share = 0;
       if (backgroundStrength > 1) {
-        share = std::clamp((c[0] * backgroundChroma[0] +
-                            c[1] * backgroundChroma[1] +
-                            c[2] * backgroundChroma[2]) /
-                               backgroundStrength,
-                           0.0f, 1.0f);
+        share = std::clamp(
+            (c[0] * backgroundChroma[0] + c[1] * backgroundChroma[1] +
+             c[2] * backgroundChroma[2]) /
+                backgroundStrength,
+            0.0f, 1.0f);
       }
       float distance = 0;
       int difference = 0;

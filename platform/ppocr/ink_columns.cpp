@@ -10,9 +10,7 @@ namespace {
 
 constexpr int kInkContrast = 48;  // grey levels
 
-int greyOf(const std::uint8_t* pixel) {
-  return pixel[0] + pixel[1] + pixel[2];
-}
+int greyOf(const std::uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2]; }
 
 }  // namespace
 
@@ -89,9 +87,8 @@ std::vector<InkRows> inkRows(const cv::Mat& band) {
     const std::uint8_t* pixel = band.ptr<std::uint8_t>(y);
     for (int x = 0; x < band.cols; ++x, pixel += 4) ++histogram[greyOf(pixel)];
   }
-  const int background =
-      int(std::max_element(histogram.begin(), histogram.end()) -
-          histogram.begin());
+  const int background = int(
+      std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
   std::vector<InkRows> rows(band.cols);
   for (int x = 0; x < band.cols; ++x) {
     for (int y = 0; y < band.rows; ++y) {

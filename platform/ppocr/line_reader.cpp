@@ -103,9 +103,9 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
       paintOverColourPictures(pixels, box.height * kEmPerBoxHeight);
       cv::Mat bandPixels;
       if (band.x == line.x && !band.empty()) {
-        bandPixels = pixels(cv::Rect(0, band.y - line.y, band.width,
-                                     band.height) &
-                            cv::Rect(0, 0, pixels.cols, pixels.rows));
+        bandPixels =
+            pixels(cv::Rect(0, band.y - line.y, band.width, band.height) &
+                   cv::Rect(0, 0, pixels.cols, pixels.rows));
       }
       lines.push_back({pixels, bandPixels, box.height, scaledWidth(pixels), i});
     }

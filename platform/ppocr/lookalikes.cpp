@@ -22,8 +22,8 @@ bool isIdeograph(const std::string& text) {
 
 }  // namespace
 
-void settleDashes(std::vector<PlacedCharacter>& characters,
-                  const cv::Mat& band, float fontSize) {
+void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
+                  float fontSize) {
   if (band.empty() || fontSize <= 0) {
     return;
   }
@@ -51,8 +51,8 @@ void settleDashes(std::vector<PlacedCharacter>& characters,
     }
     // The stroke is level: columns at other heights (the thin ends of a
     // neighbour's strokes) are not part of it.
-    const int seed = std::clamp(int(std::lround(character.center)), run->left,
-                                run->right);
+    const int seed =
+        std::clamp(int(std::lround(character.center)), run->left, run->right);
     const int level = rows[seed].top;
     auto onLevel = [&](int x) { return std::abs(rows[x].top - level) <= 1; };
     int left = seed;

@@ -15,8 +15,8 @@ namespace ppocr {
 // ideograph "一" (about one font size long) when a Chinese character stands
 // next to it, else the dash "—" (about 0.8). `band` is the line's rows,
 // 8-bit BGRA, with the same columns as the characters' centres.
-void settleDashes(std::vector<PlacedCharacter>& characters,
-                  const cv::Mat& band, float fontSize);
+void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
+                  float fontSize);
 
 // The text with the degree sign that the model reads before "℃" (which
 // already holds one) taken out.

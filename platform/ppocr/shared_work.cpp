@@ -12,7 +12,8 @@ namespace ppocr {
 
 void shareWork(std::size_t count, std::size_t workers,
                const std::function<void(std::size_t)>& work) {
-  workers = std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(1, count));
+  workers =
+      std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(1, count));
   std::atomic<bool> failed = false;
   std::mutex firstFailureLock;
   std::exception_ptr firstFailure;

@@ -46,14 +46,15 @@ std::string utf8(char32_t c) {
 // Full-width marks drawn at the right of their cell (opening brackets and
 // quotation marks) and at its left (closing ones, commas, full stops).
 bool opensWide(const std::string& text) {
-  for (const char* mark : {"（", "［", "｛", "「", "『", "【", "《", "〈", "“", "‘"}) {
+  for (const char* mark :
+       {"（", "［", "｛", "「", "『", "【", "《", "〈", "“", "‘"}) {
     if (text == mark) return true;
   }
   return false;
 }
 bool closesWide(const std::string& text) {
-  for (const char* mark : {"）", "］", "｝", "」", "』", "】", "》", "〉", "”", "’",
-                           "，", "。", "、", "：", "；", "！", "？"}) {
+  for (const char* mark : {"）", "］", "｝", "」", "』", "】", "》", "〉", "”",
+                           "’", "，", "。", "、", "：", "；", "！", "？"}) {
     if (text == mark) return true;
   }
   return false;
@@ -77,7 +78,7 @@ std::vector<WidthPair> widthPairs(const CharacterList& characters) {
     // The hyphen is a dash, told apart by length (see settleDashes).
     if (alphanumeric || c == '-') continue;
     add(std::string(1, c), utf8(char32_t(c) - U'!' + U'！'),
-        kRight.find(c) != std::string_view::npos  ? WidthPair::Blank::Right
+        kRight.find(c) != std::string_view::npos   ? WidthPair::Blank::Right
         : kLeft.find(c) != std::string_view::npos  ? WidthPair::Blank::Left
         : kAlike.find(c) != std::string_view::npos ? WidthPair::Blank::Alike
                                                    : WidthPair::Blank::Both);
@@ -138,8 +139,8 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     // Where the side that tells is not seen (the line's end or start), a
     // repeated mark ("？？") takes the form of the one before it, settled
     // already, and a single one keeps the model's reading.
-    const bool repeat = i > 0 && (previous == pair->half ||
-                                  previous == pair->full);
+    const bool repeat =
+        i > 0 && (previous == pair->half || previous == pair->full);
     if ((pair->blank == WidthPair::Blank::Right && !after) ||
         (pair->blank == WidthPair::Blank::Left && !before)) {
       if (repeat) character.text = previous;

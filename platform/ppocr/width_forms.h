@@ -26,7 +26,8 @@ struct WidthPair {
 
 // The pairs of marks (not letters or digits) of which `characters` holds
 // both forms: the ASCII marks with their full-width twins, and "¥" "￥".
-[[nodiscard]] std::vector<WidthPair> widthPairs(const CharacterList& characters);
+[[nodiscard]] std::vector<WidthPair> widthPairs(
+    const CharacterList& characters);
 
 // Makes every mark of a pair read on the line the form its ink shows: the
 // model tells them apart poorly, as they have the same shape. A full-width

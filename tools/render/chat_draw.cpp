@@ -87,9 +87,8 @@ int drawMessage(cairo_t* cr, Area area, int top, int bottom,
   detail::fillRoundedRect(cr, avatarX, top, kAvatarSize, kAvatarSize, 4,
                           avatarColour(outgoing ? "me" : message.sender));
   if (name) {
-    appendLines(lines,
-                detail::showLayout(cr, name.get(), bubbleX, top,
-                                   style.greyText));
+    appendLines(lines, detail::showLayout(cr, name.get(), bubbleX, top,
+                                          style.greyText));
   }
   const int bubbleY = top + nameHeight;
   const Colour fill = outgoing ? style.outgoingBubble : style.incomingBubble;

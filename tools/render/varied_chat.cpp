@@ -75,10 +75,10 @@ const std::vector<std::string_view>& englishWords() {
 }
 
 constexpr std::array<std::string_view, 24> kSenders = {
-    "张伟",   "李娜",      "王芳",      "刘洋",  "陈静",    "Kevin",
-    "赵磊",   "孙悦",      "Amy Chen",  "周杰",  "吴敏",    "郑晓东",
-    "Lily",   "王小明",    "Tom Lee",   "胡蓉",  "马超",    "Jessica",
-    "林一一", "Bill Gill", "欧阳晓晓",  "何佳",  "Sally W", "钱程",
+    "张伟",   "李娜",      "王芳",     "刘洋", "陈静",    "Kevin",
+    "赵磊",   "孙悦",      "Amy Chen", "周杰", "吴敏",    "郑晓东",
+    "Lily",   "王小明",    "Tom Lee",  "胡蓉", "马超",    "Jessica",
+    "林一一", "Bill Gill", "欧阳晓晓", "何佳", "Sally W", "钱程",
 };
 
 constexpr std::array<std::string_view, 7> kWeekdays = {
@@ -87,7 +87,7 @@ constexpr std::array<std::string_view, 7> kWeekdays = {
 // Emoji drawn in colour; the recognizer must read no text from them.
 constexpr std::array<std::string_view, 16> kEmoji = {
     "😀", "😂", "👍", "🎉", "🙏", "😅", "🤔", "👌",
-    "🔥", "💪", "😭", "🌹", "🍺", "🎂", "😊", "👏",
+    "🔥", "💪", "😭", "🌹", "🍺", "🎂", "😊",    "👏",
 };
 
 class Picker {
@@ -142,8 +142,8 @@ std::string url(Picker& pick) {
 
 std::string email(Picker& pick) {
   static constexpr std::array<std::string_view, 6> kDomains = {
-      "example.com", "mail.cn", "corp.example.org", "qq.com", "163.com",
-      "work.io"};
+      "example.com", "mail.cn", "corp.example.org",
+      "qq.com",      "163.com", "work.io"};
   std::string name = pick.letters(pick.between(2, 7));
   if (pick.chance(40)) name += (pick.chance(50) ? "." : "_") + pick.letters(3);
   if (pick.chance(30)) name += pick.digits(pick.between(2, 4));
@@ -201,8 +201,8 @@ std::string date(Picker& pick) {
 }
 
 std::string clock(Picker& pick) {
-  std::string out =
-      std::to_string(pick.between(0, 23)) + ":" + twoDigits(pick.between(0, 59));
+  std::string out = std::to_string(pick.between(0, 23)) + ":" +
+                    twoDigits(pick.between(0, 59));
   if (pick.chance(20)) out += ":" + twoDigits(pick.between(0, 59));
   if (pick.chance(15)) out += pick.chance(50) ? " AM" : " PM";
   return out;
@@ -210,8 +210,8 @@ std::string clock(Picker& pick) {
 
 std::string fileName(Picker& pick) {
   static constexpr std::array<std::string_view, 10> kExtensions = {
-      ".pdf", ".docx", ".xlsx", ".zip", ".png", ".JPG",
-      ".tar.gz", ".exe", ".pptx", ".txt"};
+      ".pdf", ".docx",   ".xlsx", ".zip",  ".png",
+      ".JPG", ".tar.gz", ".exe",  ".pptx", ".txt"};
   std::string out;
   switch (pick.below(4)) {
     case 0:
@@ -470,16 +470,15 @@ ChatStyle style(Picker& pick) {
         Colour{0.961, 0.961, 0.961}, Colour{0.929, 0.929, 0.929},
         Colour{1, 1, 1}};
     style.background = kBackgrounds[pick.below(kBackgrounds.size())];
-    style.incomingBubble =
-        style.background.red > 0.99 ? Colour{0.937, 0.937, 0.937}
-                                    : Colour{1, 1, 1};
+    style.incomingBubble = style.background.red > 0.99
+                               ? Colour{0.937, 0.937, 0.937}
+                               : Colour{1, 1, 1};
     static constexpr std::array<Colour, 4> kOutgoing = {
         Colour{0.584, 0.925, 0.412}, Colour{0.780, 0.890, 1.0},
         Colour{1.0, 0.941, 0.690}, Colour{0.118, 0.533, 0.898}};
     style.outgoingBubble = kOutgoing[pick.below(kOutgoing.size())];
-    style.outgoingText = style.outgoingBubble.red < 0.2
-                             ? Colour{1, 1, 1}
-                             : Colour{0.1, 0.1, 0.1};
+    style.outgoingText = style.outgoingBubble.red < 0.2 ? Colour{1, 1, 1}
+                                                        : Colour{0.1, 0.1, 0.1};
     style.greyText = {0.62, 0.62, 0.62};
   }
   return style;

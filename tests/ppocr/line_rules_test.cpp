@@ -1,0 +1,212 @@
+// The rules that settle what the model tells apart poorly, on small
+// synthetic line images: blocks of ink standing for glyphs at known columns.
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/lookalikes.h"
+#include "platform/ppocr/width_forms.h"
+
+namespace {
+
+using ppocr::PlacedCharacter;
+using ppocr::WidthPair;
+
+constexpr float kFontSize = 14;
+
+// A glyph: its text as read, and the columns of its ink (both included).
+// Tall glyphs fill rows 2 to 12 of the 16-row band; flat ones are a stroke
+// over rows 7 and 8.
+struct Glyph {
+  std::string read;
+  int from;
+  int to;
+  bool flat = false;
+};
+
+cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
+  cv::Mat band(16, width, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+  for (const Glyph& glyph : glyphs) {
+    const cv::Rect ink =
+        glyph.flat ? cv::Rect(glyph.from, 7, glyph.to - glyph.from + 1, 2)
+                   : cv::Rect(glyph.from, 2, glyph.to - glyph.from + 1, 11);
+    band(ink).setTo(cv::Scalar(30, 30, 30, 255));
+  }
+  return band;
+}
+
+std::vector<PlacedCharacter> charactersOf(const std::vector<Glyph>& glyphs) {
+  std::vector<PlacedCharacter> characters;
+  for (const Glyph& glyph : glyphs) {
+    characters.push_back(
+        {glyph.read, float(glyph.from + glyph.to) / 2.0f, 0.0f});
+  }
+  return characters;
+}
+
+std::string textOf(const std::vector<PlacedCharacter>& characters) {
+  std::string text;
+  for (const PlacedCharacter& character : characters) text += character.text;
+  return text;
+}
+
+TEST(LineRulesTest, SettlesWidthFormsByTheBlankBesideTheInk) {
+  const std::vector<WidthPair> pairs = {
+      {",", "，", WidthPair::Blank::Right},
+      {"?", "？", WidthPair::Blank::Right},
+      {"(", "（", WidthPair::Blank::Left},
+      {"¥", "￥", WidthPair::Blank::Both},
+      {"~", "～", WidthPair::Blank::Both},
+      {"%", "％", WidthPair::Blank::Alike},
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"full-width comma: half a font size blank after it",
+       {{"中", 0, 12}, {",", 15, 17}, {"文", 28, 40}},
+       "中，文"},
+      {"half-width comma close to the next letter",
+       {{"a", 0, 6}, {"，", 8, 9}, {"b", 12, 18}},
+       "a,b"},
+      {"half-width comma and a word space",
+       {{"a", 0, 6}, {"，", 8, 9}, {"b", 15, 21}},
+       "a,b"},
+      {"full-width comma before an opening bracket's own blank",
+       {{"中", 0, 12}, {"，", 15, 16}, {"『", 24, 26}},
+       "中,『"},
+      {"a single mark at the line's end keeps the model's form",
+       {{"中", 0, 12}, {",", 15, 17}},
+       "中,"},
+      {"a repeated mark at the line's end follows the one before",
+       {{"a", 0, 6}, {"?", 8, 13}, {"?", 22, 27}},
+       "a？？"},
+      {"full-width opening bracket: blank before it",
+       {{"中", 0, 12}, {"(", 24, 26}, {"文", 29, 41}},
+       "中（文"},
+      {"half-width opening bracket",
+       {{"a", 0, 6}, {"（", 9, 11}, {"b", 13, 19}},
+       "a(b"},
+      {"centred yen sign with blank on both sides",
+       {{"中", 0, 12}, {"¥", 16, 23}, {"1", 28, 33}},
+       "中￥1"},
+      {"half-width yen sign close to its digits",
+       {{"中", 0, 12}, {"￥", 14, 20}, {"1", 22, 27}},
+       "中¥1"},
+      {"wide full-width tilde",
+       {{"中", 0, 12}, {"~", 15, 26}, {"文", 29, 41}},
+       "中～文"},
+      {"narrow tilde",
+       {{"中", 0, 12}, {"～", 15, 20}, {"文", 23, 35}},
+       "中~文"},
+      {"percent signs draw alike: the model's form stays",
+       {{"9", 0, 6}, {"％", 8, 19}, {"文", 22, 34}},
+       "9％文"},
+      {"no ink of the mark's own between its neighbours",
+       {{"中", 0, 12}, {",", 6, 6}, {"文", 28, 40}},
+       "中,文"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
+    if (std::string(c.name).starts_with("no ink")) {
+      // The model placed the comma on the first glyph's ink.
+      characters[1].center = 6;
+    }
+    const cv::Mat band =
+        bandOf(std::string(c.name).starts_with("no ink")
+                   ? std::vector<Glyph>{c.glyphs[0], c.glyphs[2]}
+                   : c.glyphs);
+    ppocr::settleWidthForms(characters, band, kFontSize, pairs);
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
+TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"the ideograph one between Chinese characters",
+       {{"中", 0, 12}, {"—", 15, 28, true}, {"文", 30, 42}},
+       "中一文"},
+      {"the ideograph read as a hyphen",
+       {{"中", 0, 12}, {"-", 15, 28, true}, {"文", 30, 42}},
+       "中一文"},
+      {"a hyphen read as the ideograph",
+       {{"中", 0, 12}, {"一", 15, 18, true}, {"文", 21, 33}},
+       "中-文"},
+      {"a Chinese dash read as one dash",
+       {{"中", 0, 12}, {"—", 15, 42, true}, {"文", 45, 57}},
+       "中——文"},
+      {"a Chinese dash read as two dashes",
+       {{"中", 0, 12}, {"—", 15, 28, true}, {"—", 29, 42, true}},
+       "中——"},
+      {"an em dash between Latin letters",
+       {{"a", 0, 6}, {"一", 9, 19, true}, {"b", 22, 28}},
+       "a—b"},
+  };
+  for (Case c : cases) {
+    cv::Mat band = bandOf(c.glyphs);
+    if (std::string(c.name).starts_with("a Chinese dash read as two")) {
+      // One unbroken stroke under both characters.
+      band = bandOf({c.glyphs[0], {"", 15, 42, true}});
+    }
+    std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
+    ppocr::settleDashes(characters, band, kFontSize);
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+  EXPECT_EQ(ppocr::withoutDoubledDegree("今天37°℃，明天-5°℃"),
+            "今天37℃，明天-5℃");
+  EXPECT_EQ(ppocr::withoutDoubledDegree("37°C 或 37℃"), "37°C 或 37℃");
+}
+
+TEST(LineRulesTest, PaintsOverColourPicturesAndNothingElse) {
+  struct Case {
+    const char* name;
+    cv::Scalar background;  // BGRA
+    cv::Scalar text;
+  };
+  const std::vector<Case> cases = {
+      {"white bubble", {255, 255, 255, 255}, {25, 25, 25, 255}},
+      {"green bubble", {105, 236, 149, 255}, {25, 25, 25, 255}},
+      {"blue bubble, white text", {229, 136, 30, 255}, {255, 255, 255, 255}},
+      {"dark theme", {44, 44, 44, 255}, {217, 217, 217, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat line(22, 90, CV_8UC4, c.background);
+    line(cv::Rect(2, 5, 12, 12)).setTo(c.text);
+    // Anti-aliased text edge: half text, half background.
+    line(cv::Rect(14, 5, 1, 12)).setTo((c.text + c.background) * 0.5);
+    // An emoji: a yellow face with a greyish brown rim.
+    line(cv::Rect(30, 3, 18, 16)).setTo(cv::Scalar(60, 200, 250, 255));
+    line(cv::Rect(29, 3, 1, 16)).setTo(cv::Scalar(100, 120, 160, 255));
+    // Link-blue text stays text.
+    line(cv::Rect(60, 5, 12, 12)).setTo(cv::Scalar(149, 107, 87, 255));
+    const cv::Mat before = line.clone();
+
+    ppocr::paintOverColourPictures(line, kFontSize);
+
+    const cv::Rect picture(29, 0, 19, 22);
+    EXPECT_EQ(
+        cv::norm(line(picture), cv::Mat(picture.size(), CV_8UC4, c.background),
+                 cv::NORM_INF),
+        0)
+        << "the emoji is painted over";
+    for (const cv::Rect text :
+         {cv::Rect(0, 0, 16, 22), cv::Rect(58, 0, 16, 22)}) {
+      EXPECT_EQ(cv::norm(line(text), before(text), cv::NORM_INF), 0)
+          << "text at column " << text.x << " is left alone";
+    }
+  }
+}
+
+}  // namespace
