@@ -231,6 +231,18 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
                           : float(probabilitySum / double(characters.size()));
   restoreEllipses(probabilities, steps, classes, stepWidth, boxHeight,
                   characters, characterSteps);
+  // Spaces the model reads in the blank room around the text, or (as the
+  // ideographic space) where an emoji was painted over, are no characters
+  // of the line.
+  std::erase_if(characters, [](const PlacedCharacter& character) {
+    return character.text == "\u3000";
+  });
+  while (!characters.empty() && characters.front().text == " ") {
+    characters.erase(characters.begin());
+  }
+  while (!characters.empty() && characters.back().text == " ") {
+    characters.pop_back();
+  }
   const float fontSize = boxHeight * kEmPerBoxHeight;
   settleDashes(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_);

@@ -88,6 +88,30 @@ TEST_F(RecognizerTest, ReadsEveryLineOfAChatWithItsBoxInReadingOrder) {
   }
 }
 
+// Emoji give no text, and narrow glyphs at a line's end or repeated keep
+// every character.
+TEST_F(RecognizerTest, ReadsEmojiAsNothingAndKeepsNarrowAndRepeatedGlyphs) {
+  using Kind = render::Message::Kind;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"好的👍明天见", "好的明天见"},
+      {"See https://a.cn/x all good.", "See https://a.cn/x all good."},
+  };
+  render::Conversation conversation{"", {}};
+  for (const auto& [drawn, read] : cases) {
+    conversation.messages.push_back({Kind::Outgoing, "", drawn});
+  }
+  conversation.messages.push_back({Kind::Outgoing, "", "👍🎉"});
+  const render::Rendering chat = render::renderChat(640, 400, conversation);
+
+  const std::vector<Observation> observations =
+      recognizer_->recognize(chat.image);
+
+  ASSERT_EQ(observations.size(), cases.size()) << "the emoji line gives none";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(observations[i].candidates.front().text, cases[i].second);
+  }
+}
+
 TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
   const std::string title = "Design Review 设计评审";
   const render::Rendering strip = render::renderTitleStrip(650, title);
