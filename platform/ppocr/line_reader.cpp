@@ -246,6 +246,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   const float fontSize = boxHeight * kEmPerBoxHeight;
   settleDashes(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_);
+  settleLookalikeLetters(characters);
   result.text = withoutDoubledDegree(restoreLonePronoun(
       joinWithWordSpaces(characters, band, boxHeight * kWordGap)));
   return result;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/ppocr/ink_columns.h"
 
@@ -20,7 +21,55 @@ bool isIdeograph(const std::string& text) {
   return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
 }
 
+bool isDigit(const std::string& text) {
+  return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
+}
+bool isSmall(const std::string& text) {
+  return text.size() == 1 && text[0] >= 'a' && text[0] <= 'z';
+}
+bool isCapital(const std::string& text) {
+  return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
+}
+
 }  // namespace
+
+void settleLookalikeLetters(std::vector<PlacedCharacter>& characters) {
+  const std::string none;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    std::string& text = characters[i].text;
+    const std::string& before = i > 0 ? characters[i - 1].text : none;
+    const std::string& after =
+        i + 1 < characters.size() ? characters[i + 1].text : none;
+    const bool letterBeside = isSmall(before) || isSmall(after) ||
+                              isCapital(before) || isCapital(after);
+    if (text == "0" || text == "O" || text == "o") {
+      if (isDigit(before) || isDigit(after)) {
+        if (!letterBeside) text = "0";
+      } else if (letterBeside) {
+        // The case of the letter after it, else of the one before.
+        if (text == "0") {
+          const std::string& beside =
+              isSmall(after) || isCapital(after) ? after : before;
+          text = isSmall(beside) ? "o" : "O";
+        }
+      }
+      continue;
+    }
+    if (text != "I" && text != "l" && text != "1") continue;
+    if (isDigit(before) || isDigit(after)) {
+      // Among digits, unless letters of a word stand on the other side.
+      if (!isSmall(before) && !isSmall(after) && !isCapital(before) &&
+          !isCapital(after)) {
+        text = "1";
+      }
+    } else if (isSmall(before) && isSmall(after)) {
+      text = "l";
+    } else if ((isCapital(before) || isCapital(after)) && !isSmall(before) &&
+               !isSmall(after)) {
+      text = "I";
+    }
+  }
+}
 
 void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
                   float fontSize) {

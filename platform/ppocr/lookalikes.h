@@ -18,6 +18,13 @@ namespace ppocr {
 void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
                   float fontSize);
 
+// Tells letters and digits of (nearly) the same glyph apart by their
+// neighbours: the upright strokes "I", "l" and "1" (among digits a "1",
+// next to capitals and no small letter an "I", between small letters an
+// "l"), and the rings "O", "o" and "0" (among digits and no letter a "0",
+// next to letters and no digit a letter, in the case of the one after it).
+void settleLookalikeLetters(std::vector<PlacedCharacter>& characters);
+
 // The text with the degree sign that the model reads before "℃" (which
 // already holds one) taken out.
 [[nodiscard]] std::string withoutDoubledDegree(std::string text);

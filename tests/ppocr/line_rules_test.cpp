@@ -168,6 +168,20 @@ TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
   EXPECT_EQ(ppocr::withoutDoubledDegree("37°C 或 37℃"), "37°C 或 37℃");
 }
 
+TEST(LineRulesTest, TellsLookalikeLettersApartByTheirNeighbours) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"APl", "API"},   {"Cl", "CI"}, {"CA183l", "CA1831"}, {"heIlo", "hello"},
+      {"v1.2", "v1.2"}, {"1l", "11"}, {"i0S", "iOS"},       {"b0ok", "book"},
+      {"2O24", "2024"}, {"2o", "20"}, {"Go2", "Go2"},       {"I", "I"},
+  };
+  for (const auto& [read, expected] : cases) {
+    std::vector<PlacedCharacter> characters;
+    for (char c : read) characters.push_back({std::string(1, c), 0, 0});
+    ppocr::settleLookalikeLetters(characters);
+    EXPECT_EQ(textOf(characters), expected) << read;
+  }
+}
+
 TEST(LineRulesTest, PaintsOverColourPicturesAndNothingElse) {
   struct Case {
     const char* name;
