@@ -5,6 +5,8 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/ppocr/ink_columns.h"
+
 namespace ppocr {
 namespace {
 
@@ -59,6 +61,38 @@ double boxScore(const cv::Mat& probability,
   cv::fillConvexPoly(mask, shifted.data(), int(shifted.size()), cv::Scalar(1));
   return cv::mean(probability(cv::Rect(left, top, mask.cols, mask.rows)),
                   mask)[0];
+}
+
+// The detection model gives thin level strokes (dashes, the ideograph
+// "一") little probability, so a box can stop short of a line's last
+// glyphs or split a line at a dash. Each box is grown left and right over
+// ink columns of its own rows that follow on within this share of its
+// height, so that the line reader gets all of the line.
+constexpr float kInkFollowsWithin = 0.3f;
+
+void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
+  for (cv::Rect2f& box : boxes) {
+    const int top = std::clamp(int(std::lround(box.y)), 0, bgra.rows - 1);
+    const int bottom =
+        std::clamp(int(std::lround(box.y + box.height)), top + 1, bgra.rows);
+    const int maxGap = std::max(1, int(kInkFollowsWithin * box.height));
+    const std::vector<bool> ink =
+        inkColumns(bgra(cv::Rect(0, top, bgra.cols, bottom - top)));
+    int right = std::clamp(int(std::ceil(box.x + box.width)) - 1, 0,
+                           bgra.cols - 1);
+    for (int x = right + 1, gap = 0; x < bgra.cols && gap <= maxGap; ++x) {
+      gap = ink[x] ? 0 : gap + 1;
+      if (ink[x]) right = x;
+    }
+    int left = std::clamp(int(std::floor(box.x)), 0, bgra.cols - 1);
+    for (int x = left - 1, gap = 0; x >= 0 && gap <= maxGap; --x) {
+      gap = ink[x] ? 0 : gap + 1;
+      if (ink[x]) left = x;
+    }
+    box.width = std::max(box.x + box.width, float(right + 1)) -
+                std::min(box.x, float(left));
+    box.x = std::min(box.x, float(left));
+  }
 }
 
 // The detector sometimes splits one line at a wide gap (after full-width
@@ -160,6 +194,7 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
     }
   }
 
+  growOverInk(bgra, boxes);
   mergePiecesOfLines(boxes);
 
   // Reading order: by top edge, then boxes whose tops lie within a few
