@@ -20,7 +20,11 @@ constexpr float kSmallestPicture = 0.3f;
 // Their grey rims and shadows reach at most this far beyond the colour.
 constexpr float kRim = 0.3f;
 // Columns differing this much from the background hold ink.
-constexpr int kInkLevels = 40;
+constexpr int kInkLevels = 24;
+// Faint edges of a picture, under the ink threshold, that the model could
+// still read as a dot: a column this share of a font size on each side is
+// painted over too. Text keeps further off than that from a picture.
+constexpr float kEdge = 0.1f;
 
 using Colour = std::array<float, 3>;
 
@@ -113,7 +117,11 @@ void paintOverColourPictures(cv::Mat& bgra, float fontSize) {
          ++step) {
       ++right;
     }
-    for (int column = left; column <= right; ++column) paint[column] = true;
+    const int edge = int(std::ceil(kEdge * fontSize));
+    for (int column = std::max(0, left - edge);
+         column <= std::min(bgra.cols - 1, right + edge); ++column) {
+      paint[column] = true;
+    }
   }
   const cv::Scalar fill(background[0], background[1], background[2], 255);
   for (int x = 0; x < bgra.cols;) {

@@ -78,16 +78,26 @@ void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
     const int maxGap = std::max(1, int(kInkFollowsWithin * box.height));
     const std::vector<bool> ink =
         inkColumns(bgra(cv::Rect(0, top, bgra.cols, bottom - top)));
-    int right = std::clamp(int(std::ceil(box.x + box.width)) - 1, 0,
-                           bgra.cols - 1);
-    for (int x = right + 1, gap = 0; x < bgra.cols && gap <= maxGap; ++x) {
-      gap = ink[x] ? 0 : gap + 1;
-      if (ink[x]) right = x;
+    // The blank from the box's last (first) ink to its edge counts: the
+    // box reaches a little beyond the glyphs.
+    const int boxLeft = std::clamp(int(std::floor(box.x)), 0, bgra.cols - 1);
+    const int boxRight = std::clamp(int(std::ceil(box.x + box.width)) - 1,
+                                    boxLeft, bgra.cols - 1);
+    int right = boxRight;
+    while (right > boxLeft && !ink[right]) --right;
+    if (ink[right]) {
+      for (int x = right + 1, gap = 0; x < bgra.cols && gap <= maxGap; ++x) {
+        gap = ink[x] ? 0 : gap + 1;
+        if (ink[x]) right = x;
+      }
     }
-    int left = std::clamp(int(std::floor(box.x)), 0, bgra.cols - 1);
-    for (int x = left - 1, gap = 0; x >= 0 && gap <= maxGap; --x) {
-      gap = ink[x] ? 0 : gap + 1;
-      if (ink[x]) left = x;
+    int left = boxLeft;
+    while (left < boxRight && !ink[left]) ++left;
+    if (ink[left]) {
+      for (int x = left - 1, gap = 0; x >= 0 && gap <= maxGap; --x) {
+        gap = ink[x] ? 0 : gap + 1;
+        if (ink[x]) left = x;
+      }
     }
     box.width = std::max(box.x + box.width, float(right + 1)) -
                 std::min(box.x, float(left));
