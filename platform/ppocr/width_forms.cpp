@@ -16,12 +16,11 @@ constexpr float kEmptySide = 0.45f;
 // 0.3 measured); a half-width one 0.15 or less.
 constexpr float kCentredSide = 0.19f;
 // Some full-width marks (～ ／ ＊) fill most of their cell: their ink is
-// wider than this (0.75 to 0.9 measured), where the half-width twin's is
-// 0.3 to 0.6, and still leaves a little blank on both sides. (Narrow marks
-// whose ink runs into a neighbour's, as "/" in "a/b" or "//" does, look
-// wide but leave none.)
-constexpr float kWideInk = 0.75f;
-constexpr float kWideInkSide = 0.12f;
+// wider than this (0.83 to 0.9 measured), where the half-width twin's is
+// 0.3 to 0.55. (Narrow marks whose ink runs into a neighbour's, as "/" in
+// "a/b" or "//" does, look as wide, but share their run of ink with
+// another character and are left alone.)
+constexpr float kWideInk = 0.72f;
 // A full-width bracket or quotation mark beside the mark leaves about this
 // much blank of its own cell towards it.
 constexpr float kNeighbourCell = 0.5f;
@@ -160,11 +159,18 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
         break;
       case WidthPair::Blank::Both: {
         if (!before && !after) continue;
+        auto within = [&](std::size_t other) {
+          return characters[other].center >= float(run->left) &&
+                 characters[other].center <= float(run->right + 1);
+        };
+        if ((i > 0 && within(i - 1)) ||
+            (i + 1 < characters.size() && within(i + 1))) {
+          continue;
+        }
         const float side =
             float(std::min(before.value_or(*after), after.value_or(*before)));
         full = side > kCentredSide * fontSize ||
-               (float(run->width()) > kWideInk * fontSize &&
-                side >= kWideInkSide * fontSize);
+               float(run->width()) > kWideInk * fontSize;
         break;
       }
     }
