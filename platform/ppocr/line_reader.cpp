@@ -9,6 +9,7 @@
 #include "platform/platform_error.h"
 #include "platform/ppocr/colour_pictures.h"
 #include "platform/ppocr/lookalikes.h"
+#include "platform/ppocr/repeats.h"
 #include "platform/ppocr/shared_work.h"
 #include "platform/ppocr/word_spacing.h"
 
@@ -55,10 +56,15 @@ constexpr float kEmPerBoxHeight = 0.8f;  // font size / detected box height
 // proportions is too few for runs of narrow glyphs ("ll", "//", "ss"),
 // whose repeats then merge into one character.
 constexpr double kStretch = 1.3;
+// Lines whose ink shows narrow glyphs that may have merged are read again
+// stretched this much, and that reading is kept if it only puts back
+// repeated characters. (Stretching every line this much costs time and
+// makes other errors.)
+constexpr double kCloserStretch = 2.0;
 
-int scaledWidth(const cv::Mat& line) {
+int scaledWidth(const cv::Mat& line, double stretch = kStretch) {
   const double width =
-      std::ceil(kStretch * double(kHeight) * line.cols / line.rows);
+      std::ceil(stretch * double(kHeight) * line.cols / line.rows);
   return std::clamp(int(width), 1, kMaxWidth);
 }
 
@@ -129,10 +135,27 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
   // writes the results of its own lines only. A failure on any worker is
   // rethrown here.
   std::vector<ReadLine> results(boxes.size());
-  shareWork(batches.size(),
-            std::min<std::size_t>(
-                std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers),
+  const std::size_t workers = std::min<std::size_t>(
+      std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers);
+  shareWork(batches.size(), workers,
             [&](std::size_t i) { readBatch(batches[i], results); });
+
+  std::vector<std::vector<LineImage>> again;
+  for (LineImage& line : lines) {
+    if (results[line.index].mayHaveMergedRepeats) {
+      line.scaledWidth = scaledWidth(line.line, kCloserStretch);
+      again.push_back({line});
+    }
+  }
+  std::vector<ReadLine> closer(boxes.size());
+  shareWork(again.size(), workers,
+            [&](std::size_t i) { readBatch(again[i], closer); });
+  for (const std::vector<LineImage>& batch : again) {
+    const std::size_t index = batch.front().index;
+    if (onlyRepeatsAdded(results[index].text, closer[index].text)) {
+      results[index] = closer[index];
+    }
+  }
   return results;
 }
 
@@ -247,6 +270,8 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   settleDashes(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_);
   settleLookalikeLetters(characters);
+  result.mayHaveMergedRepeats =
+      mayHaveMergedRepeats(characters, band, fontSize);
   result.text = withoutDoubledDegree(restoreLonePronoun(
       joinWithWordSpaces(characters, band, boxHeight * kWordGap)));
   return result;

@@ -14,6 +14,9 @@ namespace ppocr {
 struct ReadLine {
   std::string text;
   float confidence = 0;  // mean probability of the characters read
+  // The ink shows narrow glyphs that may have merged into one character;
+  // the reader reads such a line again, stretched further.
+  bool mayHaveMergedRepeats = false;
 };
 
 // Reads the text of line boxes with the PP-OCR recognition model: each line

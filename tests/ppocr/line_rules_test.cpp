@@ -9,6 +9,7 @@
 
 #include "platform/ppocr/colour_pictures.h"
 #include "platform/ppocr/lookalikes.h"
+#include "platform/ppocr/repeats.h"
 #include "platform/ppocr/width_forms.h"
 
 namespace {
@@ -182,6 +183,61 @@ TEST(LineRulesTest, TellsLookalikeLettersApartByTheirNeighbours) {
     for (char c : read) characters.push_back({std::string(1, c), 0, 0});
     ppocr::settleLookalikeLetters(characters);
     EXPECT_EQ(textOf(characters), expected) << read;
+  }
+}
+
+TEST(LineRulesTest, NoticesNarrowGlyphsThatMayHaveMerged) {
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;  // "" marks ink that was not read
+    bool suspect;
+  };
+  const std::vector<Case> cases = {
+      {"one \"!\" read for two",
+       {{"r", 0, 5}, {"!", 8, 9}, {"", 12, 13}, {"好", 17, 29}},
+       true},
+      {"every \"!\" read",
+       {{"r", 0, 5}, {"!", 8, 9}, {"!", 12, 13}, {"好", 17, 29}},
+       false},
+      {"one \"l\" read for two at the end",
+       {{"e", 0, 6}, {"l", 9, 10}, {"", 13, 14}},
+       true},
+      {"wide glyphs are not looked at",
+       {{"中", 0, 12}, {"文", 15, 27}, {"", 30, 31}},
+       false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Glyph> read;
+    for (const Glyph& glyph : c.glyphs) {
+      if (!glyph.read.empty()) read.push_back(glyph);
+    }
+    std::vector<PlacedCharacter> characters = charactersOf(read);
+    if (std::string(c.name).starts_with("one")) {
+      // The model places the merged character between the two glyphs.
+      characters[1].center = float(c.glyphs[1].from + c.glyphs[2].to) / 2;
+    }
+    EXPECT_EQ(
+        ppocr::mayHaveMergedRepeats(characters, bandOf(c.glyphs), kFontSize),
+        c.suspect)
+        << c.name;
+  }
+
+  struct Reading {
+    std::string first;
+    std::string closer;
+    bool better;
+  };
+  for (const Reading& r : std::vector<Reading>{
+           {"spel..", "spell...", true},
+           {"order!好", "order!!好", true},
+           {"a b", "a  b", false},
+           {"Sally w", "Sally W", false},
+           {"file... . .", "file...", false},
+           {"麻烦..觉得", "麻烦-....觉得", false},
+           {"好好", "好好好", false},
+       }) {
+    EXPECT_EQ(ppocr::onlyRepeatsAdded(r.first, r.closer), r.better)
+        << r.first << " / " << r.closer;
   }
 }
 
