@@ -16,9 +16,14 @@ constexpr float kLongestHyphen = 0.55f;
 constexpr float kShortestDoubleDash = 1.3f;
 constexpr float kReach = 0.3f;
 
-bool isIdeograph(const std::string& text) {
-  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
-  return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
+// Chinese text: an ideograph, a CJK mark (U+3000 to U+303F) or a
+// full-width form (U+FF00 to U+FFEF).
+bool isChinese(const std::string& text) {
+  if (text.size() != 3) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  return (lead >= 0xE4 && lead <= 0xE9) || (lead == 0xE3 && second == 0x80) ||
+         (lead == 0xEF && second >= 0xBC);
 }
 
 bool isDigit(const std::string& text) {
@@ -117,8 +122,8 @@ void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
       character.text = "——";
     } else {
       const bool chineseNeighbour =
-          (i > 0 && isIdeograph(characters[i - 1].text)) ||
-          (i + 1 < characters.size() && isIdeograph(characters[i + 1].text));
+          (i > 0 && isChinese(characters[i - 1].text)) ||
+          (i + 1 < characters.size() && isChinese(characters[i + 1].text));
       character.text = chineseNeighbour ? "一" : "—";
     }
   }
