@@ -212,6 +212,15 @@ void expectAnswerWrittenToNull(const fs::path& trace) {
   EXPECT_TRUE(toNull) << "the answer was not written to /dev/null";
 }
 
+// The desktop's environment without CI: the recognition runtime keeps its
+// telemetry quiet by itself where CI is set, which would hide what the tools
+// must switch off on a user's machine.
+EnvironmentChanges environmentOutsideCi(const VirtualDesktop& desktop) {
+  EnvironmentChanges environment = desktop.environment();
+  environment["CI"] = std::nullopt;
+  return environment;
+}
+
 class ToolsAsChildProcesses : public testing::TestWithParam<HostCase> {};
 
 TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
@@ -219,7 +228,7 @@ TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
   VirtualDesktop desktop;
   const auto fixture = desktop.openWindows(kScene);
   ScratchFolder scratch;
-  EnvironmentChanges environment = desktop.environment();
+  EnvironmentChanges environment = environmentOutsideCi(desktop);
   RunOptions options = row.options;
 
   std::vector<std::string> argv{builtProgram(row.tool)};
@@ -460,7 +469,7 @@ TEST(TracedRead, TalksOnlyToTheXServerAndWritesNoFile) {
   const Outcome outcome =
       run({"strace", "-f", "-qq", "-o", trace.string(), "-e",
            "trace=%file,%network", builtProgram("pane-reader"), kFragment},
-          desktop.environment(), 60s);
+          environmentOutsideCi(desktop), 60s);
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.standardError;
   EXPECT_FALSE(json::parse(outcome.standardOutput).at("lines").empty());
 
