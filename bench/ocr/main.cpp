@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/ocr/process_probe.h"
+#include "bench/ocr/startup_breakdown.h"
 #include "bench/ocr/text_metrics.h"
 #include "platform/platform_error.h"
 #include "platform/ppocr/recognizer.h"
@@ -48,6 +49,7 @@ constexpr int kChatWidth = 980;
 constexpr int kChatHeight = 580;
 constexpr int kTitleWidth = 650;
 constexpr int kProcessRuns = 3;
+constexpr int kStartupRuns = 5;
 
 struct Sample {
   std::string name;
@@ -236,6 +238,14 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
     return a.wallSeconds < b.wallSeconds;
   });
   const ProcessCost& median = runs[runs.size() / 2];
+  const StartupFigures startup = measureStartupFigures(
+      paneOcr, kChatWidth, kChatHeight,
+      [] {
+        return render::renderChat(kChatWidth, kChatHeight,
+                                  render::makeConversation(1))
+            .image;
+      },
+      kStartupRuns);
 
   const auto loadStart = std::chrono::steady_clock::now();
   ppocr::Recognizer recognizer(ppocr::defaultModelDirectory());
@@ -317,6 +327,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
       "of %d%s)\n",
       median.wallSeconds, median.cpuSeconds, median.peakResidentKb / 1024.0,
       kProcessRuns, median.exitStatus == 0 ? "" : ", FAILED");
+  printStartupFigures(startup);
   return median.exitStatus == 0 ? 0 : 1;
 }
 

@@ -26,6 +26,7 @@ ProcessCost measureProcess(const std::vector<std::string>& command) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
       dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
     }
     execv(argv[0], argv.data());
     _exit(127);

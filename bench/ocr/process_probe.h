@@ -14,9 +14,9 @@ struct ProcessCost {
   int exitStatus = 0;
 };
 
-// Runs the program with its arguments, standard output discarded, and
-// measures it from start to exit. Throws std::runtime_error when it cannot
-// be started.
+// Runs the program with its arguments, its output and messages discarded
+// (a failure shows in the exit status), and measures it from start to exit.
+// Throws std::runtime_error when it cannot be started.
 [[nodiscard]] ProcessCost measureProcess(
     const std::vector<std::string>& command);
 

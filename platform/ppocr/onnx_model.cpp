@@ -74,6 +74,14 @@ std::string nodeName(Ort::AllocatedStringPtr name) { return name.get(); }
 
 }  // namespace
 
+void prepareRuntime() {
+  try {
+    (void)environment();
+  } catch (const Ort::Exception& e) {
+    throw platform::PlatformError(std::string("无法启动文字识别：") + e.what());
+  }
+}
+
 OnnxModel::OnnxModel(const std::filesystem::path& file, int threads)
     : session_(openSession(file, threads)) {
   Ort::AllocatorWithDefaultOptions allocator;

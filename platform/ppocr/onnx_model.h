@@ -9,6 +9,11 @@
 
 namespace ppocr {
 
+// Sets up ONNX Runtime's process-wide state now instead of with the first
+// model, for a caller that times the steps of loading. Throws
+// platform::PlatformError.
+void prepareRuntime();
+
 // One ONNX model loaded into an ONNX Runtime session on the CPU, with one
 // float input and one float output.
 class OnnxModel {

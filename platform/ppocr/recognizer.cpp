@@ -54,12 +54,14 @@ std::unique_ptr<Recognizer::Models> Recognizer::load(
       std::launch::async, [file = directory / model_files::kRecognition] {
         return OnnxModel(file, 1);
       });
-  OnnxModel detection(
-      directory / model_files::kDetection,
-      int(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u)));
+  OnnxModel detection(directory / model_files::kDetection, detectionThreads());
   CharacterList characters(directory / model_files::kCharacters);
   return std::make_unique<Models>(std::move(detection), recognition.get(),
                                   std::move(characters));
+}
+
+int detectionThreads() {
+  return int(std::min(std::max(1u, std::thread::hardware_concurrency()), 4u));
 }
 
 Recognizer::Recognizer(const std::filesystem::path& modelDirectory)

@@ -39,6 +39,9 @@ class Recognizer {
   std::unique_ptr<Models> models_;
 };
 
+// The threads the detection model runs on: one per core, at most four.
+[[nodiscard]] int detectionThreads();
+
 // The model folder of an installed or built executable:
 // <directory of /proc/self/exe>/../share/pane/models.
 [[nodiscard]] std::filesystem::path defaultModelDirectory();
