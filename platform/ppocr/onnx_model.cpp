@@ -1,5 +1,8 @@
 #include "platform/ppocr/onnx_model.h"
 
+#include <cstdlib>
+#include <system_error>
+
 #include "platform/platform_error.h"
 #include "platform/ppocr/huge_page_pool.h"
 #include "platform/ppocr/runtime_library.h"
@@ -18,19 +21,30 @@ struct LoadedRuntime {
   LoadedRuntime() { loadRuntime(); }
 };
 
+// ONNX Runtime's own usage reports: unless told not to before its
+// environment exists, the library writes a log file to /tmp and a database
+// under the user's ~/.cache, reads the machine's id and hardware list, and
+// uploads reports to its maker. The tools send nothing anywhere and write no
+// file they were not asked to, so that is switched off here, before any
+// environment is made. The variable is set while the process has no other
+// thread that reads the environment (the loading threads wait for this one).
+Ort::Env makeEnvironment() {
+  setenv("ORT_DISABLE_TELEMETRY", "1", 1);
+  Ort::Env env{ORT_LOGGING_LEVEL_FATAL, "pane-ocr", discardLogLine, nullptr};
+  env.DisableTelemetryEvents();
+  return env;
+}
+
 // ONNX Runtime wants one environment per process, alive as long as any
 // session; it is made on first use and lives until the process ends. Its
 // sessions compute in the huge page pool, which outlives the environment
 // (members are destroyed in reverse order).
 struct Runtime {
-  Runtime() {
-    env.DisableTelemetryEvents();
-    env.RegisterAllocator(&pool);
-  }
+  Runtime() { env.RegisterAllocator(&pool); }
 
   LoadedRuntime loaded;
   HugePagePool pool;
-  Ort::Env env{ORT_LOGGING_LEVEL_FATAL, "pane-ocr", discardLogLine, nullptr};
+  Ort::Env env = makeEnvironment();
 };
 
 Ort::Env& environment() {
@@ -46,24 +60,40 @@ Ort::SessionOptions sessionOptions(int threads) {
   options.SetInterOpNumThreads(1);
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
   options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-  // The build saved the models with every graph optimization applied.
+  // The build saved the models with every graph optimization applied, in
+  // ONNX Runtime's own format: a ready graph that is used where it lies in
+  // the mapped file, weights included, instead of being parsed and copied.
   options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_DISABLE_ALL);
+  options.AddConfigEntry("session.load_model_format", "ORT");
+  options.AddConfigEntry("session.use_ort_model_bytes_directly", "1");
+  options.AddConfigEntry("session.use_ort_model_bytes_for_initializers", "1");
   // Tensors come from the environment's pool instead of an arena of each
   // session's own: the two models share the memory, in huge pages.
   options.AddConfigEntry("session.use_env_allocators", "1");
   return options;
 }
 
-Ort::Session openSession(const std::filesystem::path& file, int threads) {
+MappedFile mapModel(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     throw platform::PlatformError("找不到文字识别模型文件：" + file.string());
   }
+  try {
+    return MappedFile(file);
+  } catch (const std::system_error& e) {
+    throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
+                                  "：" + e.code().message());
+  }
+}
+
+Ort::Session openSession(const std::filesystem::path& file,
+                         std::span<const std::byte> bytes, int threads) {
   // The environment first: making it loads the runtime library, which
-  // every other call of the runtime needs.
+  // every other call of the runtime needs (the session options too).
   Ort::Env& env = environment();
   try {
-    return Ort::Session(env, file.c_str(), sessionOptions(threads));
+    return Ort::Session(env, bytes.data(), bytes.size(),
+                        sessionOptions(threads));
   } catch (const Ort::Exception& e) {
     throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
                                   "：" + e.what());
@@ -83,7 +113,8 @@ void prepareRuntime() {
 }
 
 OnnxModel::OnnxModel(const std::filesystem::path& file, int threads)
-    : session_(openSession(file, threads)) {
+    : file_(mapModel(file)),
+      session_(openSession(file, file_.bytes(), threads)) {
   Ort::AllocatorWithDefaultOptions allocator;
   if (session_.GetInputCount() != 1 || session_.GetOutputCount() < 1) {
     throw platform::PlatformError("文字识别模型的输入输出不对：" +

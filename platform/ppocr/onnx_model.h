@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/ppocr/mapped_file.h"
+
 namespace ppocr {
 
 // Sets up ONNX Runtime's process-wide state now instead of with the first
@@ -14,13 +16,14 @@ namespace ppocr {
 // platform::PlatformError.
 void prepareRuntime();
 
-// One ONNX model loaded into an ONNX Runtime session on the CPU, with one
-// float input and one float output.
+// One model in ONNX Runtime's own format, run by an ONNX Runtime session on
+// the CPU straight from the mapped file, with one float input and one float
+// output.
 class OnnxModel {
  public:
-  // Loads the model to run each operator on up to `threads` threads. Throws
-  // platform::PlatformError naming the file when it is missing or ONNX
-  // Runtime cannot load it.
+  // Loads the model (an .ort file) to run each operator on up to `threads`
+  // threads. Throws platform::PlatformError naming the file when it is
+  // missing or ONNX Runtime cannot load it.
   OnnxModel(const std::filesystem::path& file, int threads);
 
   // Runs the model on `input` (a tensor of the given shape, borrowed, not
@@ -30,6 +33,7 @@ class OnnxModel {
                                std::span<const std::int64_t> shape);
 
  private:
+  MappedFile file_;  // the session reads the graph and weights in place
   Ort::Session session_;
   std::string inputName_;
   std::string outputName_;
