@@ -1,5 +1,6 @@
 #include "bench/ocr/startup_breakdown.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -25,21 +27,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double processorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-// What a child reports through its pipe; everything but the teardown, which
-// the parent times from the report to the child's exit.
+// Times consecutive steps: each call to next() ends one and starts the next.
+class Stopwatch {
+ public:
+  StepCost next() {
+    const Clock::time_point wall = Clock::now();
+    const double cpu = processorSeconds();
+    const StepCost cost{std::chrono::duration<double>(wall - wall_).count(),
+                        cpu - cpu_};
+    wall_ = wall;
+    cpu_ = cpu;
+    return cost;
+  }
+
+ private:
+  Clock::time_point wall_ = Clock::now();
+  double cpu_ = processorSeconds();
+};
+
+// What a child sends through its pipe once its steps are done; the parent
+// adds the exit, from this report to the child's end.
 struct Report {
-  double runtime;
-  double detectionSession;
-  double recognitionSession;
-  double characterList;
-  double detection;
-  double lineReading;
-  double destruction;
-  double lines;
+  StartupBreakdown steps;
+  double cpuSoFar;  // the child's processor time when it reported
 };
 
 cv::Mat pixelsOf(const platform::Image& image) {
@@ -51,35 +63,32 @@ cv::Mat pixelsOf(const platform::Image& image) {
 Report timeSteps(const std::filesystem::path& directory,
                  const platform::Image& image) {
   Report report{};
-  auto start = Clock::now();
-  auto lap = [&start] {
-    const double seconds = secondsSince(start);
-    start = Clock::now();
-    return seconds;
-  };
+  StartupBreakdown& steps = report.steps;
+  Stopwatch stopwatch;
   ppocr::prepareRuntime();
-  report.runtime = lap();
+  steps.runtime = stopwatch.next();
   auto detectionModel = std::make_unique<ppocr::OnnxModel>(
       directory / ppocr::model_files::kDetection, ppocr::detectionThreads());
-  report.detectionSession = lap();
+  steps.detectionSession = stopwatch.next();
   auto recognitionModel = std::make_unique<ppocr::OnnxModel>(
       directory / ppocr::model_files::kRecognition, 1);
-  report.recognitionSession = lap();
+  steps.recognitionSession = stopwatch.next();
   auto characters = std::make_unique<ppocr::CharacterList>(
       directory / ppocr::model_files::kCharacters);
-  report.characterList = lap();
+  steps.characterList = stopwatch.next();
   const cv::Mat pixels = pixelsOf(image);
   ppocr::TextDetector detector(*detectionModel);
   const std::vector<cv::Rect2f> boxes = detector.detect(pixels);
-  report.detection = lap();
+  steps.detection = stopwatch.next();
   ppocr::LineReader reader(*recognitionModel, *characters);
   (void)reader.read(pixels, boxes);
-  report.lineReading = lap();
-  report.lines = double(boxes.size());
+  steps.lineReading = stopwatch.next();
+  steps.lines = boxes.size();
   characters.reset();
   recognitionModel.reset();
   detectionModel.reset();
-  report.destruction = lap();
+  steps.teardown = stopwatch.next();
+  report.cpuSoFar = processorSeconds();
   return report;
 }
 
@@ -95,7 +104,7 @@ Report timeSteps(const std::filesystem::path& directory,
   } catch (...) {
     _exit(1);
   }
-  // Through exit() as a tool ends, static destructors included.
+  // Through exit(), as a tool ends: static destructors included.
   std::exit(0);
 }
 
@@ -119,28 +128,55 @@ StartupBreakdown runOnce(const std::filesystem::path& directory,
   close(ends[1]);
   Report report{};
   const ssize_t got = read(ends[0], &report, sizeof report);
-  const auto reported = Clock::now();
+  const Clock::time_point reported = Clock::now();
   close(ends[0]);
   int status = 0;
-  const bool waited = waitpid(child, &status, 0) == child;
-  const double exitSeconds = secondsSince(reported);
+  rusage usage{};
+  const bool waited = wait4(child, &status, 0, &usage) == child;
+  const double exitSeconds =
+      std::chrono::duration<double>(Clock::now() - reported).count();
   if (!waited || got != ssize_t(sizeof report) || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
     throw std::runtime_error("a timed first recognition failed");
   }
-  return {report.runtime,
-          report.detectionSession,
-          report.recognitionSession,
-          report.characterList,
-          report.detection,
-          report.lineReading,
-          report.destruction + exitSeconds,
-          std::size_t(report.lines)};
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const double childCpu =
+      seconds(usage.ru_utime) + seconds(usage.ru_stime) - report.cpuSoFar;
+  StartupBreakdown steps = report.steps;
+  steps.teardown.wall += exitSeconds;
+  steps.teardown.cpu += std::max(0.0, childCpu);
+  return steps;
 }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+StartupBreakdown measureStartup(
+    const std::filesystem::path& modelDirectory,
+    const std::function<platform::Image()>& makeImage, int runs) {
+  std::vector<StartupBreakdown> all;
+  for (int i = 0; i < runs; ++i) {
+    all.push_back(runOnce(modelDirectory, makeImage));
+  }
+  auto step = [&all](StepCost StartupBreakdown::*field) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const StartupBreakdown& one : all) {
+      wall.push_back((one.*field).wall);
+      cpu.push_back((one.*field).cpu);
+    }
+    return StepCost{median(wall), median(cpu)};
+  };
+  return {step(&StartupBreakdown::runtime),
+          step(&StartupBreakdown::detectionSession),
+          step(&StartupBreakdown::recognitionSession),
+          step(&StartupBreakdown::characterList),
+          step(&StartupBreakdown::detection),
+          step(&StartupBreakdown::lineReading),
+          step(&StartupBreakdown::teardown),
+          all.front().lines};
 }
 
 ProcessCost medianProcess(const std::vector<std::string>& command, int runs) {
@@ -155,60 +191,36 @@ ProcessCost medianProcess(const std::vector<std::string>& command, int runs) {
 }
 
 platform::Image whiteImage(int width, int height) {
-  return platform::Image(
-      std::uint32_t(width), std::uint32_t(height),
-      std::size_t(width) * platform::Image::kBytesPerPixel,
-      std::vector<std::uint8_t>(
-          std::size_t(width) * height * platform::Image::kBytesPerPixel, 0xff));
+  const std::size_t stride =
+      std::size_t(width) * platform::Image::kBytesPerPixel;
+  return platform::Image(std::uint32_t(width), std::uint32_t(height), stride,
+                         std::vector<std::uint8_t>(stride * height, 0xff));
 }
 
 void printProcess(const char* name, const ProcessCost& cost, bool failed) {
-  std::printf("  %-34s %6.0f ms wall, %.0f ms CPU, %.0f MB peak%s\n", name,
+  std::printf("  %-34s %5.0f ms wall, %.0f ms CPU, %.0f MB peak%s\n", name,
               1000 * cost.wallSeconds, 1000 * cost.cpuSeconds,
               cost.peakResidentKb / 1024.0, failed ? ", FAILED" : "");
 }
 
-StartupBreakdown measureStartup(
-    const std::filesystem::path& modelDirectory,
-    const std::function<platform::Image()>& makeImage, int runs) {
-  std::vector<StartupBreakdown> all;
-  for (int i = 0; i < runs; ++i) {
-    all.push_back(runOnce(modelDirectory, makeImage));
-  }
-  auto step = [&all](double StartupBreakdown::*field) {
-    std::vector<double> values;
-    for (const StartupBreakdown& one : all) {
-      values.push_back(one.*field);
-    }
-    return median(values);
-  };
-  return {step(&StartupBreakdown::runtime),
-          step(&StartupBreakdown::detectionSession),
-          step(&StartupBreakdown::recognitionSession),
-          step(&StartupBreakdown::characterList),
-          step(&StartupBreakdown::detection),
-          step(&StartupBreakdown::lineReading),
-          step(&StartupBreakdown::teardown),
-          all.front().lines};
-}
-
-void printStartup(const char* heading, const StartupBreakdown& blank,
-                  const StartupBreakdown& chat) {
-  std::printf("%s\n", heading);
-  std::printf("  %-34s %9s %9s\n", "", "blank", "chat");
-  auto row = [&](const char* name, double StartupBreakdown::*field) {
-    std::printf("  %-34s %6.0f ms %6.0f ms\n", name, 1000 * (blank.*field),
-                1000 * (chat.*field));
+void printSteps(const StartupBreakdown& blank, const StartupBreakdown& chat) {
+  std::printf("  %-34s %17s %17s\n", "first recognition, step by step", "blank",
+              "chat");
+  std::printf("  %-34s %17s %17s\n", "", "wall     CPU", "wall     CPU");
+  auto row = [&](const char* name, StepCost StartupBreakdown::*field) {
+    std::printf("  %-34s %5.0f ms %4.0f ms %5.0f ms %4.0f ms\n", name,
+                1000 * (blank.*field).wall, 1000 * (blank.*field).cpu,
+                1000 * (chat.*field).wall, 1000 * (chat.*field).cpu);
   };
   row("ONNX Runtime set-up", &StartupBreakdown::runtime);
   row("detection model loaded", &StartupBreakdown::detectionSession);
   row("recognition model loaded", &StartupBreakdown::recognitionSession);
   row("character list read", &StartupBreakdown::characterList);
   row("lines found", &StartupBreakdown::detection);
-  std::printf("  %-34s %6.0f ms %6.0f ms  (%zu and %zu lines)\n", "lines read",
-              1000 * blank.lineReading, 1000 * chat.lineReading, blank.lines,
-              chat.lines);
+  row("lines read", &StartupBreakdown::lineReading);
   row("models destroyed, process exit", &StartupBreakdown::teardown);
+  std::printf("  (%zu lines found in the blank image, %zu in the chat)\n",
+              blank.lines, chat.lines);
 }
 
 }  // namespace
@@ -241,10 +253,8 @@ void printStartupFigures(const StartupFigures& figures) {
                figures.bareProcess.exitStatus != 2);
   printProcess("pane-ocr on a blank image", figures.blankProcess,
                figures.blankProcess.exitStatus != 0);
-  printStartup(
-      "  steps of a first recognition, one after another (the tool loads "
-      "the two models at once):",
-      figures.blank, figures.chat);
+  // The tool loads the two models at once, on two cores.
+  printSteps(figures.blank, figures.chat);
 }
 
 }  // namespace ocr_bench

@@ -9,17 +9,24 @@
 
 namespace ocr_bench {
 
-// Seconds spent by each step of a process's first recognition, taken one
-// after another (the recognizer itself loads the two models at once).
+// Seconds one step took: on the clock, and of processor time on all the
+// process's threads (which a busy machine inflates less).
+struct StepCost {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// The steps of a process's first recognition, taken one after another (the
+// recognizer itself loads the two models at once).
 struct StartupBreakdown {
-  double runtime = 0;             // ONNX Runtime's process-wide set-up
-  double detectionSession = 0;    // loading the detection model
-  double recognitionSession = 0;  // loading the recognition model
-  double characterList = 0;
-  double detection = 0;    // finding the lines, model run included
-  double lineReading = 0;  // reading them
-  double teardown = 0;     // destroying the models and exiting
-  std::size_t lines = 0;   // lines found
+  StepCost runtime;             // ONNX Runtime's process-wide set-up
+  StepCost detectionSession;    // loading the detection model
+  StepCost recognitionSession;  // loading the recognition model
+  StepCost characterList;
+  StepCost detection;     // finding the lines, model run included
+  StepCost lineReading;   // reading them
+  StepCost teardown;      // destroying the models and exiting
+  std::size_t lines = 0;  // lines found
 };
 
 // What the fixed part of a recognition costs: whole processes of the
