@@ -15,7 +15,7 @@ packages="
   libopencv-core-dev libopencv-imgproc-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk fonts-noto-color-emoji
   xvfb openbox x11-utils xauth
-  python3-yaml strace
+  python3-yaml python3-onnx strace
   lintian mandoc
 "
 command -v npm >/dev/null || packages="$packages nodejs npm"
