@@ -1,6 +1,8 @@
 #include "platform/ppocr/recognizer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <opencv2/core.hpp>
 #include <thread>
@@ -24,6 +26,25 @@ constexpr float kMinConfidence = 0.5f;
 cv::Mat pixelsOf(const platform::Image& image) {
   return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
                  const_cast<std::uint8_t*>(image.row(0)), image.stride());
+}
+
+// True when every pixel has the colour of the first. Such a picture (an
+// empty or not yet painted area) holds no text, so the detection model, the
+// largest fixed part of a recognition, need not run on it.
+bool isOneColour(const platform::Image& image) {
+  std::uint32_t first = 0;
+  std::memcpy(&first, image.row(0), sizeof first);
+  for (std::uint32_t y = 0; y < image.height(); ++y) {
+    const std::uint8_t* row = image.row(y);
+    for (std::uint32_t x = 0; x < image.width(); ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, row + std::size_t(x) * sizeof pixel, sizeof pixel);
+      if (pixel != first) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -71,7 +92,7 @@ Recognizer::~Recognizer() = default;
 
 std::vector<platform::Observation> Recognizer::recognize(
     const platform::Image& image) {
-  if (image.width() == 0 || image.height() == 0) {
+  if (image.width() == 0 || image.height() == 0 || isOneColour(image)) {
     return {};
   }
   try {
