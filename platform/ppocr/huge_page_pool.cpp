@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace ppocr {
@@ -13,9 +14,6 @@ constexpr std::size_t kRegionSize = std::size_t{64} << 20;
 // Blocks are cut at this granularity, which is also their alignment (ONNX
 // Runtime wants 64 bytes for its vector kernels).
 constexpr std::size_t kGranule = 256;
-// A freed block serves a later request of at least this share of its size;
-// smaller requests take new space rather than waste a large block.
-constexpr std::size_t kMaxWasteFactor = 2;
 
 std::size_t roundUp(std::size_t value, std::size_t multiple) {
   return (value + multiple - 1) / multiple * multiple;
@@ -51,6 +49,11 @@ HugePagePool::~HugePagePool() {
   }
 }
 
+std::size_t HugePagePool::usedBytes() const {
+  std::lock_guard lock(mutex_);
+  return olderUsedBytes_ + std::size_t(highest_ - start_);
+}
+
 void HugePagePool::addRegion(std::size_t size) {
   // One huge page more than needed, so that the region can start on a huge
   // page boundary; the system backs only aligned 2 MiB spans with them.
@@ -62,12 +65,32 @@ void HugePagePool::addRegion(std::size_t size) {
     throw std::bad_alloc();
   }
   regions_.push_back({start, mapped});
+  // The rest of the previous region stays untouched, costing nothing.
+  olderUsedBytes_ += std::size_t(highest_ - start_);
   const auto address = reinterpret_cast<std::uintptr_t>(start);
-  next_ =
+  start_ =
       static_cast<std::byte*>(start) + (roundUp(address, kHugePage) - address);
+  next_ = start_;
+  highest_ = start_;
   end_ = static_cast<std::byte*>(start) + mapped;
   // Only a hint: without huge pages the region works with small ones.
-  madvise(next_, std::size_t(end_ - next_), MADV_HUGEPAGE);
+  madvise(start_, std::size_t(end_ - start_), MADV_HUGEPAGE);
+}
+
+void HugePagePool::addFree(std::byte* start, std::size_t size) {
+  freeByAddress_.emplace(start, size);
+  freeBySize_.emplace(size, start);
+}
+
+void HugePagePool::removeFree(std::byte* start, std::size_t size) {
+  freeByAddress_.erase(start);
+  auto [first, last] = freeBySize_.equal_range(size);
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == start) {
+      freeBySize_.erase(entry);
+      return;
+    }
+  }
 }
 
 void* HugePagePool::allocate(std::size_t size) {
@@ -77,11 +100,15 @@ void* HugePagePool::allocate(std::size_t size) {
   size = roundUp(size, kGranule);
   std::lock_guard lock(mutex_);
   std::byte* block = nullptr;
-  if (auto found = freeBlocks_.lower_bound(size);
-      found != freeBlocks_.end() && found->first <= size * kMaxWasteFactor) {
-    block = found->second;
-    size = found->first;
-    freeBlocks_.erase(found);
+  if (auto fit = freeBySize_.lower_bound(size); fit != freeBySize_.end()) {
+    // The smallest freed block that holds the request; the rest of it stays
+    // free.
+    block = fit->second;
+    const std::size_t blockSize = fit->first;
+    removeFree(block, blockSize);
+    if (blockSize > size) {
+      addFree(block + size, blockSize - size);
+    }
   } else {
     if (next_ == nullptr || std::size_t(end_ - next_) < size) {
       try {
@@ -92,6 +119,7 @@ void* HugePagePool::allocate(std::size_t size) {
     }
     block = next_;
     next_ += size;
+    highest_ = std::max(highest_, next_);
   }
   liveBlocks_.emplace(block, size);
   return block;
@@ -103,9 +131,34 @@ void HugePagePool::release(void* pointer) {
   }
   std::lock_guard lock(mutex_);
   const auto live = liveBlocks_.find(static_cast<std::byte*>(pointer));
-  if (live != liveBlocks_.end()) {
-    freeBlocks_.emplace(live->second, live->first);
-    liveBlocks_.erase(live);
+  if (live == liveBlocks_.end()) {
+    return;
+  }
+  std::byte* start = live->first;
+  std::size_t size = live->second;
+  liveBlocks_.erase(live);
+  // Joined with the free blocks on either side, so that a later request
+  // larger than either finds room in memory already touched.
+  if (const auto after = freeByAddress_.find(start + size);
+      after != freeByAddress_.end()) {
+    const std::size_t afterSize = after->second;
+    removeFree(start + size, afterSize);
+    size += afterSize;
+  }
+  if (auto before = freeByAddress_.lower_bound(start);
+      before != freeByAddress_.begin()) {
+    --before;
+    if (before->first + before->second == start) {
+      const std::size_t beforeSize = before->second;
+      start = before->first;
+      removeFree(start, beforeSize);
+      size += beforeSize;
+    }
+  }
+  if (start + size == next_) {
+    next_ = start;  // back to the newest region's new space
+  } else {
+    addFree(start, size);
   }
 }
 

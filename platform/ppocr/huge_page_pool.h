@@ -13,12 +13,15 @@ namespace ppocr {
 // The memory ONNX Runtime computes in, from large regions backed by huge
 // pages where the system allows them, and kept for reuse once freed.
 //
-// A recognition touches some 200 MB of tensors. Faulting that in 4 KiB
+// A recognition touches some 100 MB of tensors. Faulting that in 4 KiB
 // pages costs about as much as the detection itself on a first run (and
-// far more in virtual machines); 2 MiB pages cut the faults 500-fold.
-// Freed blocks are reused for later tensors of about the same size, so a
-// process that recognizes many images stops asking the system for memory
-// after the first few.
+// far more in virtual machines); 2 MiB pages cut the faults 500-fold. Every
+// page the system hands out is zeroed first, which is the larger part of
+// that cost, so the pool touches as little new memory as it can: a request
+// takes the smallest freed block that holds it, split off to size, and
+// freed neighbours join again; only when nothing freed fits is new space
+// cut from a region. A process that recognizes many images stops asking the
+// system for memory after the first.
 class HugePagePool : public OrtAllocator {
  public:
   HugePagePool();
@@ -28,25 +31,39 @@ class HugePagePool : public OrtAllocator {
 
   [[nodiscard]] const OrtMemoryInfo* memoryInfo() const { return memoryInfo_; }
 
+  // Bytes of the regions handed out at least once: the memory the pool has
+  // made the system provide.
+  [[nodiscard]] std::size_t usedBytes() const;
+
+  // The allocator's two operations, which ONNX Runtime calls: a block of
+  // at least `size` bytes aligned for vector kernels (null when the system
+  // has no memory left or `size` is 0), and giving one back.
+  void* allocate(std::size_t size);
+  void release(void* block);
+
  private:
   struct Region {
     void* start;
     std::size_t size;
   };
 
-  void* allocate(std::size_t size);
-  void release(void* block);
   // Maps a new region of at least `size` bytes and makes it the one that
-  // new blocks are cut from.
+  // new space is cut from.
   void addRegion(std::size_t size);
+  void addFree(std::byte* start, std::size_t size);
+  void removeFree(std::byte* start, std::size_t size);
 
   Ort::MemoryInfo memoryInfoOwner_;
   const OrtMemoryInfo* memoryInfo_;
-  std::mutex mutex_;  // ONNX Runtime may allocate from its worker threads
+  mutable std::mutex mutex_;  // ONNX Runtime allocates from worker threads
   std::vector<Region> regions_;
-  std::byte* next_ = nullptr;  // free space of the newest region
-  std::byte* end_ = nullptr;
-  std::multimap<std::size_t, std::byte*> freeBlocks_;  // by size
+  std::byte* start_ = nullptr;    // the newest region, from its first huge page
+  std::byte* next_ = nullptr;     // its new space: from here
+  std::byte* end_ = nullptr;      // to here
+  std::byte* highest_ = nullptr;  // the furthest `next_` has been
+  std::size_t olderUsedBytes_ = 0;  // of the regions before it
+  std::map<std::byte*, std::size_t> freeByAddress_;
+  std::multimap<std::size_t, std::byte*> freeBySize_;
   std::unordered_map<std::byte*, std::size_t> liveBlocks_;
 };
 

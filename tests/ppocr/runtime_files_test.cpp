@@ -1,7 +1,8 @@
 // ONNX Runtime writes nothing on the recognizer's behalf. Its own usage
 // reports would leave a log file in /tmp and a database under the user's
 // home; the recognizer switches them off before the runtime starts. This
-// runs in a binary of its own, so that the runtime starts in the test.
+// runs in a binary without the recognizer's other tests, so that the
+// runtime starts in the test.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
