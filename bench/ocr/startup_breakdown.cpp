@@ -212,7 +212,7 @@ void printSteps(const StartupBreakdown& blank, const StartupBreakdown& chat) {
                 1000 * (blank.*field).wall, 1000 * (blank.*field).cpu,
                 1000 * (chat.*field).wall, 1000 * (chat.*field).cpu);
   };
-  row("ONNX Runtime set-up", &StartupBreakdown::runtime);
+  row("ONNX Runtime loaded and set up", &StartupBreakdown::runtime);
   row("detection model loaded", &StartupBreakdown::detectionSession);
   row("recognition model loaded", &StartupBreakdown::recognitionSession);
   row("character list read", &StartupBreakdown::characterList);

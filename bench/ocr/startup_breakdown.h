@@ -19,7 +19,7 @@ struct StepCost {
 // The steps of a process's first recognition, taken one after another (the
 // recognizer itself loads the two models at once).
 struct StartupBreakdown {
-  StepCost runtime;             // ONNX Runtime's process-wide set-up
+  StepCost runtime;             // loading ONNX Runtime, its environment
   StepCost detectionSession;    // loading the detection model
   StepCost recognitionSession;  // loading the recognition model
   StepCost characterList;

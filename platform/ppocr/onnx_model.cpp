@@ -1,6 +1,5 @@
 #include "platform/ppocr/onnx_model.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/platform_error.h"
@@ -21,30 +20,19 @@ struct LoadedRuntime {
   LoadedRuntime() { loadRuntime(); }
 };
 
-// ONNX Runtime's own usage reports: unless told not to before its
-// environment exists, the library writes a log file to /tmp and a database
-// under the user's ~/.cache, reads the machine's id and hardware list, and
-// uploads reports to its maker. The tools send nothing anywhere and write no
-// file they were not asked to, so that is switched off here, before any
-// environment is made. The variable is set while the process has no other
-// thread that reads the environment (the loading threads wait for this one).
-Ort::Env makeEnvironment() {
-  setenv("ORT_DISABLE_TELEMETRY", "1", 1);
-  Ort::Env env{ORT_LOGGING_LEVEL_FATAL, "pane-ocr", discardLogLine, nullptr};
-  env.DisableTelemetryEvents();
-  return env;
-}
-
 // ONNX Runtime wants one environment per process, alive as long as any
 // session; it is made on first use and lives until the process ends. Its
 // sessions compute in the huge page pool, which outlives the environment
 // (members are destroyed in reverse order).
 struct Runtime {
-  Runtime() { env.RegisterAllocator(&pool); }
+  Runtime() {
+    env.DisableTelemetryEvents();
+    env.RegisterAllocator(&pool);
+  }
 
   LoadedRuntime loaded;
   HugePagePool pool;
-  Ort::Env env = makeEnvironment();
+  Ort::Env env{ORT_LOGGING_LEVEL_FATAL, "pane-ocr", discardLogLine, nullptr};
 };
 
 Ort::Env& environment() {

@@ -10,7 +10,6 @@
 #include <onnxruntime_cxx_api.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "platform/ppocr/runtime_library.h"
@@ -22,10 +21,7 @@ int main(int argc, char** argv) {
   }
   try {
     ppocr::loadRuntime();
-    // No usage reports from the build either (see onnx_model.cpp).
-    setenv("ORT_DISABLE_TELEMETRY", "1", 1);
     Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "ppocr-optimize-model");
-    env.DisableTelemetryEvents();
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(1);
     options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);

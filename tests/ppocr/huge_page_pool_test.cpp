@@ -9,11 +9,20 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ppocr/runtime_library.h"
+
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-TEST(HugePagePoolTest, ServesRequestsFromFreedMemoryFirst) {
+// The pool describes its memory through the runtime's API, which comes with
+// the runtime library (only the library: no environment is made here).
+class HugePagePoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ppocr::loadRuntime(); }
+};
+
+TEST_F(HugePagePoolTest, ServesRequestsFromFreedMemoryFirst) {
   ppocr::HugePagePool pool;
   void* large = pool.allocate(8 * kMiB);
   void* other = pool.allocate(kMiB);
@@ -35,7 +44,7 @@ TEST(HugePagePoolTest, ServesRequestsFromFreedMemoryFirst) {
   pool.release(other);
 }
 
-TEST(HugePagePoolTest, StopsGrowingWhenTheSameWorkRepeats) {
+TEST_F(HugePagePoolTest, StopsGrowingWhenTheSameWorkRepeats) {
   // Something like a detection followed by line readings, again and again:
   // after the first round, no new memory.
   ppocr::HugePagePool pool;
@@ -64,7 +73,7 @@ TEST(HugePagePoolTest, StopsGrowingWhenTheSameWorkRepeats) {
   EXPECT_EQ(pool.usedBytes(), afterFirst);
 }
 
-TEST(HugePagePoolTest, GivesAlignedWritableBlocksAndNoneForNothing) {
+TEST_F(HugePagePoolTest, GivesAlignedWritableBlocksAndNoneForNothing) {
   ppocr::HugePagePool pool;
   EXPECT_EQ(pool.allocate(0), nullptr);
   pool.release(nullptr);
