@@ -5,8 +5,8 @@
 // ONNX Runtime's own format, and the recognition model's character list.
 namespace ppocr::model_files {
 
-inline constexpr const char* kDetection = "ch_PP-OCRv4_det.ort";
-inline constexpr const char* kRecognition = "ch_PP-OCRv4_rec.ort";
+inline constexpr const char* kDetection = "ch_PP-OCRv4_det_opt.ort";
+inline constexpr const char* kRecognition = "ch_PP-OCRv4_rec_opt.ort";
 inline constexpr const char* kCharacters = "ppocr_keys_v1.txt";
 
 }  // namespace ppocr::model_files
