@@ -7,11 +7,19 @@ Clip, Mul, Div), each a pass over a whole feature map, which ONNX Runtime
 does not fuse. This writes them as x * HardSigmoid(x) with alpha 1/6 and
 beta 1/2, the same function in two passes; HardSigmoid exists in every
 opset the models use, so nothing else in them changes.
+
+Most of these activations are followed by a learned scale and shift (two
+more passes, scalar Mul and Add) and take the output of a convolution that
+is itself scaled and shifted. The later scale then moves into the earlier
+one, which ONNX Runtime folds into the convolution's weights, and into the
+activation's alpha: a * (x * hs(x)) = (a x) * hs'(a x) with alpha / a. One
+pass fewer each, the same function.
 """
 
 import collections
 import sys
 
+import numpy
 import onnx
 from onnx import helper, numpy_helper
 
@@ -95,15 +103,85 @@ def fuse(graph):
     return len(replaced)
 
 
+def fold_scales(graph):
+    values = constant_values(graph)
+    consumers = collections.defaultdict(list)
+    producers = {}
+    for node in graph.node:
+        for name in node.input:
+            consumers[name].append(node)
+        for name in node.output:
+            producers[name] = node
+
+    def scalar_input(node):
+        """The index of the node's one scalar constant input, or None."""
+        found = [i for i, name in enumerate(node.input)
+                 if name in values and values[name].size == 1]
+        return found[0] if len(found) == 1 and len(node.input) == 2 else None
+
+    def scalar(node):
+        return float(values[node.input[scalar_input(node)]].reshape(-1)[0])
+
+    def replace_scalar(node, value):
+        index = scalar_input(node)
+        old = values[node.input[index]]
+        name = node.output[0] + "_folded_scalar"
+        graph.initializer.append(numpy_helper.from_array(
+            numpy.array(value, dtype=old.dtype).reshape(old.shape), name))
+        node.input[index] = name
+
+    def sole(name, op_type):
+        found = consumers[name]
+        if len(found) == 1 and found[0].op_type == op_type:
+            return found[0]
+        return None
+
+    dropped = set()
+    for gate in graph.node:
+        if gate.op_type != "HardSigmoid":
+            continue
+        x = gate.input[0]
+        users = consumers[x]
+        product = sole(gate.output[0], "Mul")
+        if (product is None or len(users) != 2 or product not in users or
+                sorted(product.input) != sorted([x, gate.output[0]])):
+            continue
+        scale = sole(product.output[0], "Mul")
+        if scale is None or scalar_input(scale) is None:
+            continue
+        factor = scalar(scale)
+        shift = producers.get(x)
+        before = producers.get(shift.input[0]) if shift is not None else None
+        if (factor == 0.0 or shift is None or shift.op_type != "Add" or
+                scalar_input(shift) != 1 or before is None or
+                before.op_type != "Mul" or scalar_input(before) is None or
+                len(consumers[before.output[0]]) != 1):
+            continue
+        replace_scalar(before, scalar(before) * factor)
+        replace_scalar(shift, scalar(shift) * factor)
+        for attribute in gate.attribute:
+            if attribute.name == "alpha":
+                attribute.f /= factor
+        product.output[0] = scale.output[0]
+        dropped.add(id(scale))
+
+    nodes = [node for node in graph.node if id(node) not in dropped]
+    del graph.node[:]
+    graph.node.extend(nodes)
+    return len(dropped)
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: fuse_hard_swish.py IN.onnx OUT.onnx\n")
         return 2
     model = onnx.load(argv[1])
     count = fuse(model.graph)
+    folded = fold_scales(model.graph)
     onnx.checker.check_model(model)
     onnx.save(model, argv[2])
-    print(f"{argv[1]}: {count} hard-swish activations fused")
+    print(f"{argv[1]}: {count} hard-swish activations fused, "
+          f"{folded} scales folded")
     return 0
 
 
