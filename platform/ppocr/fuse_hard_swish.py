@@ -13,7 +13,9 @@ more passes, scalar Mul and Add) and take the output of a convolution that
 is itself scaled and shifted. The later scale then moves into the earlier
 one, which ONNX Runtime folds into the convolution's weights, and into the
 activation's alpha: a * (x * hs(x)) = (a x) * hs'(a x) with alpha / a. One
-pass fewer each, the same function.
+pass fewer each, the same function. Where the shift after an activation
+feeds a 1x1 convolution without padding, it moves into that convolution's
+bias (W (z + b) = W z + b sum(W)): one pass fewer again.
 """
 
 import collections
@@ -171,17 +173,76 @@ def fold_scales(graph):
     return len(dropped)
 
 
+def fold_shifts(graph):
+    values = constant_values(graph)
+    consumers = collections.defaultdict(list)
+    for node in graph.node:
+        for name in node.input:
+            consumers[name].append(node)
+
+    def attribute(node, name, default):
+        for found in node.attribute:
+            if found.name == name:
+                return helper.get_attribute_value(found)
+        return default
+
+    dropped = set()
+    for shift in graph.node:
+        if shift.op_type != "Add" or len(shift.input) != 2:
+            continue
+        scalars = [name for name in shift.input
+                   if name in values and values[name].size == 1]
+        if len(scalars) != 1:
+            continue
+        z = shift.input[1 - list(shift.input).index(scalars[0])]
+        users = consumers[shift.output[0]]
+        if len(users) != 1 or users[0].op_type != "Conv":
+            continue
+        conv = users[0]
+        weights = values.get(conv.input[1])
+        if (conv.input[0] != shift.output[0] or weights is None or
+                weights.ndim != 4 or weights.shape[2:] != (1, 1) or
+                attribute(conv, "group", 1) != 1 or
+                any(attribute(conv, "pads", [0, 0, 0, 0])) or
+                attribute(conv, "auto_pad", b"NOTSET") not in
+                (b"NOTSET", b"VALID")):
+            continue
+        if len(conv.input) > 2:
+            bias = values.get(conv.input[2])
+            if bias is None:
+                continue
+        else:
+            bias = numpy.zeros(weights.shape[0], dtype=weights.dtype)
+        shift_value = values[scalars[0]].reshape(-1)[0]
+        folded = (bias + shift_value * weights.sum(axis=(1, 2, 3))).astype(
+            weights.dtype)
+        name = conv.output[0] + "_folded_bias"
+        graph.initializer.append(numpy_helper.from_array(folded, name))
+        if len(conv.input) > 2:
+            conv.input[2] = name
+        else:
+            conv.input.append(name)
+        conv.input[0] = z
+        dropped.add(id(shift))
+
+    nodes = [node for node in graph.node if id(node) not in dropped]
+    del graph.node[:]
+    graph.node.extend(nodes)
+    return len(dropped)
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: fuse_hard_swish.py IN.onnx OUT.onnx\n")
         return 2
     model = onnx.load(argv[1])
     count = fuse(model.graph)
-    folded = fold_scales(model.graph)
+    scales = fold_scales(model.graph)
+    shifts = fold_shifts(model.graph)
     onnx.checker.check_model(model)
     onnx.save(model, argv[2])
     print(f"{argv[1]}: {count} hard-swish activations fused, "
-          f"{folded} scales folded")
+          f"{scales} scales and {shifts} shifts folded")
     return 0
 
 
