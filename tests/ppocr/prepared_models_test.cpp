@@ -1,0 +1,88 @@
+// The models the build prepares (activations rewritten, scales and shifts
+// folded, saved in ONNX Runtime's format) compute what the published models
+// compute: both run on the same input and their outputs are compared.
+
+#include <gtest/gtest.h>
+#include <onnxruntime_cxx_api.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/ppocr/model_files.h"
+#include "platform/ppocr/onnx_model.h"
+#include "platform/ppocr/recognizer.h"
+
+namespace {
+
+struct Case {
+  std::string published;  // in the source tree's third_party/ocr-models
+  std::string prepared;   // in the build's model folder
+  std::array<std::int64_t, 4> shape;
+};
+
+std::vector<float> outputOf(Ort::Value& value) {
+  const std::size_t count = value.GetTensorTypeAndShapeInfo().GetElementCount();
+  const float* data = value.GetTensorData<float>();
+  return std::vector<float>(data, data + count);
+}
+
+TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
+  ppocr::prepareRuntime();
+  Ort::Env env(ORT_LOGGING_LEVEL_FATAL, "prepared-models-test");
+  const std::vector<Case> cases = {
+      {"ch_PP-OCRv4_det_infer.onnx",
+       ppocr::model_files::kDetection,
+       {1, 3, 96, 160}},
+      {"ch_PP-OCRv4_rec_infer.onnx",
+       ppocr::model_files::kRecognition,
+       {1, 3, 48, 240}},
+  };
+  std::mt19937 random(7);
+  // Normalized pixels lie about within -2.2 to 2.7.
+  std::uniform_real_distribution<float> pixel(-2.0f, 2.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prepared);
+    std::vector<float> input(
+        std::size_t(c.shape[0] * c.shape[1] * c.shape[2] * c.shape[3]));
+    std::generate(input.begin(), input.end(), [&] { return pixel(random); });
+
+    ppocr::OnnxModel prepared(ppocr::defaultModelDirectory() / c.prepared, 1);
+    std::vector<float> copy = input;
+    Ort::Value preparedOutput = prepared.run(copy, c.shape);
+
+    const std::filesystem::path published =
+        std::filesystem::path(PANE_PUBLISHED_MODELS) / c.published;
+    Ort::SessionOptions options;
+    options.SetIntraOpNumThreads(1);
+    Ort::Session session(env, published.c_str(), options);
+    Ort::AllocatorWithDefaultOptions allocator;
+    const auto inputName = session.GetInputNameAllocated(0, allocator);
+    const auto outputName = session.GetOutputNameAllocated(0, allocator);
+    const char* inputNames[] = {inputName.get()};
+    const char* outputNames[] = {outputName.get()};
+    const Ort::MemoryInfo memory =
+        Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
+    Ort::Value tensor = Ort::Value::CreateTensor<float>(
+        memory, input.data(), input.size(), c.shape.data(), c.shape.size());
+    auto publishedOutputs = session.Run(Ort::RunOptions{nullptr}, inputNames,
+                                        &tensor, 1, outputNames, 1);
+
+    const std::vector<float> expected = outputOf(publishedOutputs.front());
+    const std::vector<float> actual = outputOf(preparedOutput);
+    ASSERT_EQ(actual.size(), expected.size());
+    float largest = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      largest = std::max(largest, std::abs(actual[i] - expected[i]));
+    }
+    // Probabilities; rounding alone differs by some 1e-6.
+    EXPECT_LT(largest, 1e-4f);
+  }
+}
+
+}  // namespace
