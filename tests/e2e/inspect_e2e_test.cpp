@@ -25,9 +25,7 @@ const char* const kMessages = R"([
 ])";
 
 std::string chatWindow(const std::string& title, int x, int y) {
-  return R"({"title": ")" + title + R"(", "x": )" + std::to_string(x) +
-         R"(, "y": )" + std::to_string(y) +
-         R"(, "width": 1000, "height": 700, "messages": )" + kMessages + "}";
+  return chatWindowScene(title, x, y, kMessages);
 }
 
 const std::string kMainWindowScene =

@@ -114,9 +114,7 @@ json readerDocument(const VirtualDesktop& desktop,
 }
 
 std::string chatWindow(const std::string& title, int x, int y) {
-  return R"({"title": ")" + title + R"(", "x": )" + std::to_string(x) +
-         R"(, "y": )" + std::to_string(y) +
-         R"(, "width": 1000, "height": 700, "messages": )" + kMessages + "}";
+  return chatWindowScene(title, x, y, kMessages);
 }
 
 TEST(ReaderOnDesktop, ReadsAStandaloneWindowNamedByAFragmentWithASpace) {

@@ -49,6 +49,13 @@ std::string builtProgram(const std::string& name) {
   return std::string(PANE_BUILD_BIN_DIR) + "/" + name;
 }
 
+std::string chatWindowScene(const std::string& title, int x, int y,
+                            const std::string& messages) {
+  return R"({"title": ")" + title + R"(", "x": )" + std::to_string(x) +
+         R"(, "y": )" + std::to_string(y) +
+         R"(, "width": 1000, "height": 700, "messages": )" + messages + "}";
+}
+
 Outcome runProgram(const std::string& name, std::vector<std::string> arguments,
                    const EnvironmentChanges& environment,
                    std::chrono::milliseconds timeout) {

@@ -19,6 +19,11 @@ namespace e2e {
     const EnvironmentChanges& environment,
     std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
+// The scene entry (JSON) of a standalone 1000 x 700 chat window at (x, y)
+// showing the messages (a JSON array of the fixture program's messages).
+[[nodiscard]] std::string chatWindowScene(const std::string& title, int x,
+                                          int y, const std::string& messages);
+
 // Fixture windows that stay open while this lives: the fixture program and
 // the ids of its windows in scene order.
 struct FixtureWindows {
