@@ -19,7 +19,6 @@ inline constexpr std::array<std::string_view, 2> kChatBundleIdentifiers = {
 // when the applications cannot be listed (the platform threw): then it is
 // not known whether a chat process runs.
 [[nodiscard]] std::optional<std::vector<platform::RunningApplication>>
-chatProcesses(
-    platform::Platform& platform);
+chatProcesses(platform::Platform& platform);
 
 }  // namespace roster

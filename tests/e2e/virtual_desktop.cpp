@@ -72,16 +72,22 @@ VirtualDesktop::VirtualDesktop(int width, int height, std::string authorityFile)
   }
   try {
     std::vector<std::string> server{
-        "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
+        "Xvfb",
+        "-displayfd",
+        std::to_string(ends[1]),
+        "-screen",
+        "0",
         std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-nolisten", "tcp", "-noreset"};
+        "-nolisten",
+        "tcp",
+        "-noreset"};
     if (!authorityFile_.empty()) {
       server.insert(server.end(), {"-auth", authorityFile_});
       ::setenv("XAUTHORITY", authorityFile_.c_str(), 1);
     }
-    server_ = std::make_unique<ChildProcess>(
-        server, EnvironmentChanges{}, Output::Discard,
-        std::vector<int>{ends[1]});
+    server_ = std::make_unique<ChildProcess>(server, EnvironmentChanges{},
+                                             Output::Discard,
+                                             std::vector<int>{ends[1]});
     ::close(ends[1]);
     ends[1] = -1;
     display_ = readDisplayNumber(ends[0], deadline);

@@ -50,13 +50,17 @@ struct RemoveCase {
 
 TEST(TextRemoveWhitespace, RemovesWhitespaceClustersWhole) {
   const std::vector<RemoveCase> cases = {
-      {"工作 群", "工作群"},      {" \u0301x", "x"},  // the mark goes with its
-                                                      // space
-      {"a\r\nb\tc\n", "abc"},     {"群\u3000名", "群名"},  // ideographic space
-      {"a\u00A0b", "ab"},                                  // no-break space
+      {"工作 群", "工作群"},
+      {" \u0301x", "x"},  // the mark goes with its
+                          // space
+      {"a\r\nb\tc\n", "abc"},
+      {"群\u3000名", "群名"},      // ideographic space
+      {"a\u00A0b", "ab"},          // no-break space
       {"a\u2028b\u0085c", "abc"},  // line separator, next line
       {"a\u200Bb", "a\u200Bb"},    // zero-width space is no whitespace
-      {"e\u0301 ", "e\u0301"},    {" \t ", ""},           {"", ""},
+      {"e\u0301 ", "e\u0301"},
+      {" \t ", ""},
+      {"", ""},
       {"a \xFF", "a" + kFffd},
   };
   for (const auto& [input, expected] : cases) {

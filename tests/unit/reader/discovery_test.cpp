@@ -273,9 +273,8 @@ TEST_P(FailureOnOneWindow, EndsTheExaminationWithItsMessage) {
   GetParam().script(desktop);
   ShrinkingCapture shrinking(desktop, 0, 800);
   platform::Platform& platform =
-      GetParam().shrinkScreenshots
-          ? static_cast<platform::Platform&>(shrinking)
-          : static_cast<platform::Platform&>(desktop);
+      GetParam().shrinkScreenshots ? static_cast<platform::Platform&>(shrinking)
+                                   : static_cast<platform::Platform&>(desktop);
 
   expectFailure(Capture::main({"pane-reader", "项目群"}, platform),
                 GetParam().message);
@@ -285,11 +284,12 @@ TEST_P(FailureOnOneWindow, EndsTheExaminationWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, FailureOnOneWindow,
     ::testing::Values(
-        StopCase{"capture",
-                 [](auto& d) { d.captureErrors[1] = "截图被拒绝"; },
+        StopCase{"capture", [](auto& d) { d.captureErrors[1] = "截图被拒绝"; },
                  "截图被拒绝"},
         StopCase{"title strip recognition",
-                 [](auto& d) { d.recognitions = {{{}, "标题识别失败"}}; },
+                 [](auto& d) {
+                   d.recognitions = {{{}, "标题识别失败"}};
+                 },
                  "标题识别失败"},
         StopCase{"chat area recognition",
                  [](auto& d) {
