@@ -133,10 +133,13 @@ enum class Answer {
   Unobservable,  // the stream that carries the answer was closed
 };
 
-// Address space limits around what a read needs (a few hundred megabytes):
-// some runs fail to load the models, some fail inside recognition, some
-// succeed.
-const std::vector<int> kLowMemoryMegabytes = {250, 300, 350, 400, 450};
+// Address space limits around what a run needs: for the reader a few
+// hundred megabytes (some runs fail to load the models, some fail inside
+// recognition, some succeed); for the roster a few tens, just above what
+// loading the program itself takes (about 43 MB; below that the system's
+// loader refuses to start it and no code of the tool runs).
+const std::vector<int> kReaderLowMemoryMegabytes = {250, 300, 350, 400, 450};
+const std::vector<int> kRosterLowMemoryMegabytes = {44, 46, 48, 56, 64};
 
 struct HostCase {
   const char* name;
@@ -253,7 +256,9 @@ TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
   argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
 
   if (row.setup == Setup::LowMemory) {
-    for (int megabytes : kLowMemoryMegabytes) {
+    for (int megabytes : row.tool == "pane-reader"
+                             ? kReaderLowMemoryMegabytes
+                             : kRosterLowMemoryMegabytes) {
       std::vector<std::string> limited = {"/bin/sh", "-c",
                                           "ulimit -v " +
                                               std::to_string(megabytes * 1024) +
