@@ -15,8 +15,9 @@
 
 namespace {
 
-// The streams of the run, for the termination handler; set before any
-// thread starts.
+// The streams of the run, for the termination handler, which may still run
+// after main has returned (while the process's threads and static objects
+// end); set before any thread starts.
 const platform::StandardStreams* runStreams = nullptr;
 
 // An exception that escapes where nothing can catch it (a thread of the
@@ -39,7 +40,8 @@ const platform::StandardStreams* runStreams = nullptr;
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::StandardStreams streams = platform::StandardStreams::claim();
+  static const platform::StandardStreams streams =
+      platform::StandardStreams::claim();
   runStreams = &streams;
   std::set_terminate(endWithMessage);
   try {
