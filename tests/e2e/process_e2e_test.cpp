@@ -198,8 +198,11 @@ void expectAnswer(const HostCase& row, const Outcome& outcome) {
   }
 }
 
+// Whether strace is installed and may trace here (a sandbox can forbid it).
 bool haveStrace() {
-  return std::system("command -v strace >/dev/null 2>&1") == 0;
+  static const bool usable =
+      std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return usable;
 }
 
 // A tool started without one of its streams must write its answer to
@@ -465,7 +468,7 @@ std::vector<std::string> privacyBreaches(const std::string& trace,
 
 TEST(TracedRead, TalksOnlyToTheXServerAndWritesNoFile) {
   if (!haveStrace()) {
-    GTEST_SKIP() << "strace is not installed";
+    GTEST_SKIP() << "strace is not installed or may not trace here";
   }
   VirtualDesktop desktop;
   const auto fixture = desktop.openWindows(kScene);
