@@ -8,6 +8,7 @@
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/repeats.h"
 #include "platform/ppocr/shared_work.h"
@@ -270,6 +271,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   settleDashes(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_);
   settleLookalikeLetters(characters);
+  settleLetterCase(characters, band, fontSize);
   result.mayHaveMergedRepeats =
       mayHaveMergedRepeats(characters, band, fontSize);
   result.text = withoutDoubledDegree(restoreLonePronoun(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/repeats.h"
 #include "platform/ppocr/width_forms.h"
@@ -20,13 +21,14 @@ using ppocr::WidthPair;
 constexpr float kFontSize = 14;
 
 // A glyph: its text as read, and the columns of its ink (both included).
-// Tall glyphs fill rows 2 to 12 of the 16-row band; flat ones are a stroke
-// over rows 7 and 8.
+// Tall glyphs fill rows `top` (2 unless told) to 12 of the 16-row band;
+// flat ones are a stroke over rows 7 and 8.
 struct Glyph {
   std::string read;
   int from;
   int to;
   bool flat = false;
+  int top = 2;
 };
 
 cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
@@ -34,7 +36,8 @@ cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
   for (const Glyph& glyph : glyphs) {
     const cv::Rect ink =
         glyph.flat ? cv::Rect(glyph.from, 7, glyph.to - glyph.from + 1, 2)
-                   : cv::Rect(glyph.from, 2, glyph.to - glyph.from + 1, 11);
+                   : cv::Rect(glyph.from, glyph.top, glyph.to - glyph.from + 1,
+                              13 - glyph.top);
     band(ink).setTo(cv::Scalar(30, 30, 30, 255));
   }
   return band;
@@ -186,6 +189,53 @@ TEST(LineRulesTest, TellsLookalikeLettersApartByTheirNeighbours) {
     for (char c : read) characters.push_back({std::string(1, c), 0, 0});
     ppocr::settleLookalikeLetters(characters);
     EXPECT_EQ(textOf(characters), expected) << read;
+  }
+}
+
+TEST(LineRulesTest, TellsTheCaseOfSameShapedLettersByTheirHeight) {
+  // Small letters stand from row 5, capitals and digits from row 2.
+  constexpr int kSmall = 5;
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a small s read as a capital, among small letters",
+       {{"a", 0, 6, false, kSmall},
+        {"S", 9, 14, false, kSmall},
+        {"e", 17, 23, false, kSmall}},
+       "ase"},
+      {"a capital W read small, after a small letter",
+       {{"a", 0, 6, false, kSmall}, {"w", 9, 19}},
+       "aW"},
+      {"a capital O read small, after a capital",
+       {{"T", 0, 6}, {"o", 9, 16}},
+       "TO"},
+      {"a small o read as a capital, after a digit",
+       {{"7", 0, 6}, {"O", 9, 16, false, kSmall}},
+       "7o"},
+      {"a word space placed on the letter's edge",
+       {{"a", 0, 6, false, kSmall},
+        {"S", 9, 14, false, kSmall},
+        {" ", 14, 14},
+        {"b", 20, 26}},
+       "as b"},
+      {"no letter of a known height: the model's reading stays",
+       {{"i", 0, 1}, {"O", 4, 11, false, kSmall}},
+       "iO"},
+      {"ink run into a neighbour's: the reading stays",
+       {{"a", 0, 6, false, kSmall}, {"f", 9, 13}, {"O", 14, 20, false, kSmall}},
+       "afO"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Glyph> drawn;
+    for (const Glyph& glyph : c.glyphs) {
+      if (glyph.read != " ") drawn.push_back(glyph);
+    }
+    std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
+    ppocr::settleLetterCase(characters, bandOf(drawn), kFontSize);
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
 }
 

@@ -1,0 +1,124 @@
+#include "platform/ppocr/letter_case.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "platform/ppocr/ink_columns.h"
+
+namespace ppocr {
+namespace {
+
+// Letters of one shape in both cases.
+constexpr std::string_view kSameShape = "cosvwxzCOSVWXZ";
+// Letters and digits whose height is known from what was read: small ones
+// of the x-height, and those of the capitals' height. ("0" "1" "I" "l" "O"
+// are lookalikes, and letters with ascenders stand higher than capitals.)
+constexpr std::string_view kSmall = "aemnru";
+constexpr std::string_view kTall = "ABDEFGHJKLMNPQRTUY23456789";
+// Small letters reach 0.73 to 0.82 of the capitals' height (Latin sans
+// serif fonts, 12 to 32 px): a letter is a capital above the middle.
+constexpr float kSmallToTall = 0.77f;
+// One letter's ink is at most this wide, in font sizes ("O" 0.67 and "C"
+// 0.6 at 12 px; "M" and "W" 0.85 at most; the font size, taken from the
+// line's box, comes out up to a tenth low): a wider run holds part of a
+// neighbour as well, whose ink the height would take in.
+constexpr float kLetterWidth = 0.8f;
+constexpr float kWideLetterWidth = 1.1f;
+// A neighbour placed this close to a letter's run of ink (in font sizes)
+// may have part of its glyph in it: the model places characters only
+// roughly, and a glyph such as "f" reaches over its neighbour.
+constexpr float kOwnMargin = 0.1f;
+// The model places a character within this share of a font size of its ink.
+constexpr float kReach = 0.3f;
+
+bool isOneOf(const std::string& text, std::string_view letters) {
+  return text.size() == 1 && letters.find(text[0]) != std::string_view::npos;
+}
+
+float median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1
+             ? float(values[middle])
+             : float(values[middle - 1] + values[middle]) / 2.0f;
+}
+
+}  // namespace
+
+void settleLetterCase(std::vector<PlacedCharacter>& characters,
+                      const cv::Mat& band, float fontSize) {
+  if (band.empty() || fontSize <= 0 ||
+      std::none_of(characters.begin(), characters.end(),
+                   [](const PlacedCharacter& character) {
+                     return isOneOf(character.text, kSameShape);
+                   })) {
+    return;
+  }
+  const std::vector<bool> ink = inkColumns(band);
+  const std::vector<InkRows> rows = inkRows(band);
+  // The height of the ink of character i, when that ink is its own.
+  auto heightOf = [&](std::size_t i) -> std::optional<int> {
+    const float center = characters[i].center;
+    const auto run = inkRunNear(ink, center, int(std::ceil(fontSize * kReach)));
+    if (!run) return std::nullopt;
+    const bool wide = isOneOf(characters[i].text, "mwMW");
+    if (float(run->width()) >
+        (wide ? kWideLetterWidth : kLetterWidth) * fontSize) {
+      return std::nullopt;
+    }
+    // Another character placed on the same ink shares it. (Word spaces
+    // are placed in the gaps, often at a glyph's edge, and do not count.)
+    const float margin = kOwnMargin * fontSize;
+    for (std::size_t other = 0; other < characters.size(); ++other) {
+      const float at = characters[other].center;
+      if (other != i && characters[other].text != " " &&
+          at >= float(run->left) - margin &&
+          at <= float(run->right + 1) + margin) {
+        return std::nullopt;
+      }
+    }
+    int top = band.rows;
+    int bottom = -1;
+    for (int x = run->left; x <= run->right; ++x) {
+      if (rows[x].top < 0) continue;
+      top = std::min(top, rows[x].top);
+      bottom = std::max(bottom, rows[x].bottom);
+    }
+    if (bottom < top) return std::nullopt;
+    return bottom - top + 1;
+  };
+  std::vector<int> small;
+  std::vector<int> tall;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const bool isSmall = isOneOf(characters[i].text, kSmall);
+    if (!isSmall && !isOneOf(characters[i].text, kTall)) continue;
+    if (const auto height = heightOf(i)) {
+      (isSmall ? small : tall).push_back(*height);
+    }
+  }
+  if (small.empty() && tall.empty()) {
+    return;
+  }
+  // The height between the two, where small letters end and capitals begin.
+  const float smallHeight =
+      small.empty() ? median(tall) * kSmallToTall : median(small);
+  const float tallHeight =
+      tall.empty() ? median(small) / kSmallToTall : median(tall);
+  const float middle = (smallHeight + tallHeight) / 2;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    std::string& text = characters[i].text;
+    if (!isOneOf(text, kSameShape)) continue;
+    if (const auto height = heightOf(i)) {
+      const char letter = text[0];
+      text = std::string(
+          1, float(*height) > middle
+                 ? char(std::toupper(static_cast<unsigned char>(letter)))
+                 : char(std::tolower(static_cast<unsigned char>(letter))));
+    }
+  }
+}
+
+}  // namespace ppocr
