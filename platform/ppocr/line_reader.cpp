@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/check_marks.h"
 #include "platform/ppocr/colour_pictures.h"
 #include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
@@ -272,6 +273,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   settleWidthForms(characters, band, fontSize, widthPairs_);
   settleLookalikeLetters(characters);
   settleLetterCase(characters, band, fontSize);
+  settleCheckMarks(characters, band, fontSize);
   result.mayHaveMergedRepeats =
       mayHaveMergedRepeats(characters, band, fontSize);
   result.text = withoutDoubledDegree(restoreLonePronoun(
