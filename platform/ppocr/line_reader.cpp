@@ -9,6 +9,7 @@
 #include "platform/platform_error.h"
 #include "platform/ppocr/check_marks.h"
 #include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/degree_signs.h"
 #include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/repeats.h"
@@ -274,6 +275,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   settleLookalikeLetters(characters);
   settleLetterCase(characters, band, fontSize);
   settleCheckMarks(characters, band, fontSize);
+  settleDegreeSigns(characters, band, fontSize);
   result.mayHaveMergedRepeats =
       mayHaveMergedRepeats(characters, band, fontSize);
   result.text = withoutDoubledDegree(restoreLonePronoun(

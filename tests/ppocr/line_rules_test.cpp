@@ -9,6 +9,7 @@
 
 #include "platform/ppocr/check_marks.h"
 #include "platform/ppocr/colour_pictures.h"
+#include "platform/ppocr/degree_signs.h"
 #include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/repeats.h"
@@ -22,14 +23,15 @@ using ppocr::WidthPair;
 constexpr float kFontSize = 14;
 
 // A glyph: its text as read, and the columns of its ink (both included).
-// Tall glyphs fill rows `top` (2 unless told) to 12 of the 16-row band;
-// flat ones are a stroke over rows 7 and 8.
+// Tall glyphs fill rows `top` to `bottom` (2 to 12 unless told) of the
+// 16-row band; flat ones are a stroke over rows 7 and 8.
 struct Glyph {
   std::string read;
   int from;
   int to;
   bool flat = false;
   int top = 2;
+  int bottom = 12;
 };
 
 cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
@@ -38,7 +40,7 @@ cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
     const cv::Rect ink =
         glyph.flat ? cv::Rect(glyph.from, 7, glyph.to - glyph.from + 1, 2)
                    : cv::Rect(glyph.from, glyph.top, glyph.to - glyph.from + 1,
-                              13 - glyph.top);
+                              glyph.bottom - glyph.top + 1);
     band(ink).setTo(cv::Scalar(30, 30, 30, 255));
   }
   return band;
@@ -275,6 +277,38 @@ TEST(LineRulesTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
     std::vector<PlacedCharacter> characters = {{"好", 6, 0}};
     if (!c.read.empty()) characters.push_back({c.read, 20, 0});
     ppocr::settleCheckMarks(characters, band, kFontSize);
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
+TEST(LineRulesTest, TellsTheCelsiusSignByTheBaseline) {
+  // The digits stand on row 12; the "C" of "℃" reaches row 13.
+  const Glyph ring = {"°", 14, 17, false, 2, 5};
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"the sign's C below the baseline",
+       {{"3", 0, 5}, {"7", 7, 12}, ring, {"C", 19, 25, false, 2, 13}},
+       "37℃"},
+      {"a degree and a C on the baseline",
+       {{"3", 0, 5}, {"7", 7, 12}, ring, {"C", 19, 25}},
+       "37°C"},
+      {"ring and C in one run of ink",
+       {{"5", 0, 5}, ring, {"C", 18, 24, false, 2, 13}},
+       "5℃"},
+      {"no number before it",
+       {{"a", 0, 5, false, 5}, ring, {"C", 19, 25, false, 2, 13}},
+       "a°C"},
+      {"a letter running into the C",
+       {{"5", 0, 5}, ring, {"C", 19, 25, false, 2, 13}, {"s", 26, 30}},
+       "5°Cs"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
+    ppocr::settleDegreeSigns(characters, bandOf(c.glyphs), kFontSize);
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
 }
