@@ -27,6 +27,13 @@ constexpr float kSmallToTall = 0.77f;
 // neighbour as well, whose ink the height would take in.
 constexpr float kLetterWidth = 0.8f;
 constexpr float kWideLetterWidth = 1.1f;
+// The letters of a known height are placed too roughly by the model to
+// tell whether a neighbour shares their ink; they are taken only when their
+// ink is narrow enough to be one letter's ("a" "e" "n" "u" and digits 0.4
+// to 0.55 font sizes, "m" and "M" 0.75 to 0.85), and the median of them
+// bears an odd one.
+constexpr float kReferenceWidth = 0.65f;
+constexpr float kWideReferenceWidth = 1.0f;
 // A neighbour placed this close to a letter's run of ink (in font sizes)
 // may have part of its glyph in it: the model places characters only
 // roughly, and a glyph such as "f" reaches over its neighbour.
@@ -60,19 +67,22 @@ void settleLetterCase(std::vector<PlacedCharacter>& characters,
   const std::vector<bool> ink = inkColumns(band);
   const std::vector<InkRows> rows = inkRows(band);
   // The height of the ink of character i, when that ink is its own.
-  auto heightOf = [&](std::size_t i) -> std::optional<int> {
+  auto heightOf = [&](std::size_t i, bool reference) -> std::optional<int> {
     const float center = characters[i].center;
     const auto run = inkRunNear(ink, center, int(std::ceil(fontSize * kReach)));
     if (!run) return std::nullopt;
     const bool wide = isOneOf(characters[i].text, "mwMW");
-    if (float(run->width()) >
-        (wide ? kWideLetterWidth : kLetterWidth) * fontSize) {
+    const float widest = reference
+                             ? (wide ? kWideReferenceWidth : kReferenceWidth)
+                             : (wide ? kWideLetterWidth : kLetterWidth);
+    if (float(run->width()) > widest * fontSize) {
       return std::nullopt;
     }
     // Another character placed on the same ink shares it. (Word spaces
     // are placed in the gaps, often at a glyph's edge, and do not count.)
     const float margin = kOwnMargin * fontSize;
-    for (std::size_t other = 0; other < characters.size(); ++other) {
+    for (std::size_t other = 0; !reference && other < characters.size();
+         ++other) {
       const float at = characters[other].center;
       if (other != i && characters[other].text != " " &&
           at >= float(run->left) - margin &&
@@ -95,7 +105,7 @@ void settleLetterCase(std::vector<PlacedCharacter>& characters,
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const bool isSmall = isOneOf(characters[i].text, kSmall);
     if (!isSmall && !isOneOf(characters[i].text, kTall)) continue;
-    if (const auto height = heightOf(i)) {
+    if (const auto height = heightOf(i, true)) {
       (isSmall ? small : tall).push_back(*height);
     }
   }
@@ -111,7 +121,7 @@ void settleLetterCase(std::vector<PlacedCharacter>& characters,
   for (std::size_t i = 0; i < characters.size(); ++i) {
     std::string& text = characters[i].text;
     if (!isOneOf(text, kSameShape)) continue;
-    if (const auto height = heightOf(i)) {
+    if (const auto height = heightOf(i, false)) {
       const char letter = text[0];
       text = std::string(
           1, float(*height) > middle

@@ -240,6 +240,15 @@ TEST(LineRulesTest, TellsTheCaseOfSameShapedLettersByTheirHeight) {
     ppocr::settleLetterCase(characters, bandOf(drawn), kFontSize);
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
+  // The model placed the "l" on the "a"'s ink: the "a", narrow enough to be
+  // one letter, still gives the x-height.
+  std::vector<PlacedCharacter> characters = {
+      {"a", 3, 0}, {"l", 6, 0}, {"w", 18, 0}};
+  ppocr::settleLetterCase(
+      characters,
+      bandOf({{"a", 0, 6, false, kSmall}, {"l", 9, 10}, {"w", 13, 23}}),
+      kFontSize);
+  EXPECT_EQ(textOf(characters), "alW");
 }
 
 TEST(LineRulesTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
