@@ -59,6 +59,15 @@ bool closesWide(const std::string& text) {
   return false;
 }
 
+// The opening bracket that `closing` (half-width) closes; "" for other
+// marks.
+std::string openingOf(const std::string& closing) {
+  if (closing == ")") return "(";
+  if (closing == "]") return "[";
+  if (closing == "}") return "{";
+  return "";
+}
+
 }  // namespace
 
 std::vector<WidthPair> widthPairs(const CharacterList& characters) {
@@ -136,13 +145,28 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
         i + 1 < characters.size() ? characters[i + 1].text : none;
     bool full = false;
     // Where the side that tells is not seen (the line's end or start), a
-    // repeated mark ("？？") takes the form of the one before it, settled
-    // already, and a single one keeps the model's reading.
+    // repeated mark ("？？") takes the form of the one before it, and a
+    // closing bracket the form of the nearest opening one before it, both
+    // settled already; any other keeps the model's reading.
     const bool repeat =
         i > 0 && (previous == pair->half || previous == pair->full);
     if ((pair->blank == WidthPair::Blank::Right && !after) ||
         (pair->blank == WidthPair::Blank::Left && !before)) {
-      if (repeat) character.text = previous;
+      if (repeat) {
+        character.text = previous;
+      } else if (const std::string opening = openingOf(pair->half);
+                 !opening.empty()) {
+        const std::string fullOpening =
+            utf8(char32_t(opening[0]) - U'!' + U'！');
+        for (std::size_t j = i; j-- > 0;) {
+          if (characters[j].text == opening ||
+              characters[j].text == fullOpening) {
+            character.text =
+                characters[j].text == opening ? pair->half : pair->full;
+            break;
+          }
+        }
+      }
       continue;
     }
     switch (pair->blank) {

@@ -35,9 +35,10 @@ struct WidthPair {
 // its cell is empty) or, centred, a clear blank on both sides, or fills its
 // cell with wide ink; a half-width one stands close to its neighbours, or
 // one word space off. At the very end (or start) of a line, where the side
-// that tells cannot be seen, the model's reading stays. `band` is the
-// line's rows, 8-bit BGRA, with the same columns as the characters'
-// centres; `fontSize` is in pixels.
+// that tells cannot be seen, a repeated mark takes the form of the one
+// before it, a closing bracket that of its opening one, and any other mark
+// keeps the model's reading. `band` is the line's rows, 8-bit BGRA, with
+// the same columns as the characters' centres; `fontSize` is in pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
                       const std::vector<WidthPair>& pairs);
