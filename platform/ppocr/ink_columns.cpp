@@ -81,14 +81,23 @@ std::optional<int> blankAfter(const std::vector<bool>& ink, const InkRun& run) {
   return std::nullopt;
 }
 
-std::vector<InkRows> inkRows(const cv::Mat& band) {
+namespace {
+
+// The band's commonest grey, its background.
+int backgroundOf(const cv::Mat& band) {
   std::array<int, 3 * 255 + 1> histogram{};
   for (int y = 0; y < band.rows; ++y) {
     const std::uint8_t* pixel = band.ptr<std::uint8_t>(y);
     for (int x = 0; x < band.cols; ++x, pixel += 4) ++histogram[greyOf(pixel)];
   }
-  const int background = int(
-      std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+  return int(std::max_element(histogram.begin(), histogram.end()) -
+             histogram.begin());
+}
+
+}  // namespace
+
+std::vector<InkRows> inkRows(const cv::Mat& band) {
+  const int background = backgroundOf(band);
   std::vector<InkRows> rows(band.cols);
   for (int x = 0; x < band.cols; ++x) {
     for (int y = 0; y < band.rows; ++y) {
@@ -100,6 +109,18 @@ std::vector<InkRows> inkRows(const cv::Mat& band) {
     }
   }
   return rows;
+}
+
+std::vector<bool> inkRowsIn(const cv::Mat& band, const InkRun& run) {
+  const int background = backgroundOf(band);
+  std::vector<bool> filled(band.rows);
+  for (int y = 0; y < band.rows; ++y) {
+    for (int x = std::max(0, run.left); x <= run.right && x < band.cols; ++x) {
+      const int grey = greyOf(band.ptr<std::uint8_t>(y) + 4 * x);
+      if (std::abs(grey - background) >= 3 * kInkContrast) filled[y] = true;
+    }
+  }
+  return filled;
 }
 
 }  // namespace ppocr

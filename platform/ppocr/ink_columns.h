@@ -44,4 +44,9 @@ struct InkRows {
 };
 [[nodiscard]] std::vector<InkRows> inkRows(const cv::Mat& band);
 
+// For every row of `band`, whether one of the run's columns holds ink
+// there (as inkRows tells ink from the background).
+[[nodiscard]] std::vector<bool> inkRowsIn(const cv::Mat& band,
+                                          const InkRun& run);
+
 }  // namespace ppocr

@@ -271,6 +271,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   }
   const float fontSize = boxHeight * kEmPerBoxHeight;
   settleDashes(characters, band, fontSize);
+  restoreDoubledExclamations(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_);
   settleLookalikeLetters(characters);
   settleLetterCase(characters, band, fontSize);

@@ -26,4 +26,13 @@ namespace ppocr {
 [[nodiscard]] bool onlyRepeatsAdded(const std::string& first,
                                     const std::string& closer);
 
+// Puts back the second of two exclamation marks that the model read as one
+// even at the larger scale: where the ink under an "!" (between the
+// midpoints to its neighbours) is two thin runs of the same height, each
+// with the blank between bar and dot in its lower half, both are "!".
+// (An "l", "I", "1" or "i" beside it has no such blank there, or another
+// height.) `band` and `fontSize` as above.
+void restoreDoubledExclamations(std::vector<PlacedCharacter>& characters,
+                                const cv::Mat& band, float fontSize);
+
 }  // namespace ppocr
