@@ -1,6 +1,8 @@
 #include "platform/ppocr/width_forms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "platform/ppocr/ink_columns.h"
@@ -68,6 +70,38 @@ std::string openingOf(const std::string& closing) {
   return "";
 }
 
+// Whether the yen sign on `run`, before the digit placed at `digitCenter`,
+// is the full-width one: drawn a little larger, it reaches a row below the
+// digits' baseline (13 px and up) or above their tops (12 px), where the
+// half-width sign stays within both; and the half-width one stands so close
+// to its digit that their ink often runs together, which the full-width
+// one's cell never lets it.
+bool yenIsFullWidth(const std::vector<bool>& ink,
+                    const std::vector<InkRows>& rows, const InkRun& yen,
+                    float digitCenter, float fontSize) {
+  if (digitCenter <= float(yen.right + 1)) {
+    return false;
+  }
+  const auto digit =
+      inkRunNear(ink, digitCenter, int(std::ceil(kReach * fontSize)));
+  if (!digit || digit->left <= yen.right) {
+    return false;
+  }
+  auto extent = [&](const InkRun& run) {
+    InkRows out{std::numeric_limits<int>::max(), -1};
+    for (int x = run.left; x <= run.right; ++x) {
+      if (rows[x].top < 0) continue;
+      out.top = std::min(out.top, rows[x].top);
+      out.bottom = std::max(out.bottom, rows[x].bottom);
+    }
+    return out;
+  };
+  const InkRows sign = extent(yen);
+  const InkRows figure = extent(*digit);
+  return sign.bottom >= 0 && figure.bottom >= 0 &&
+         (sign.bottom > figure.bottom || sign.top < figure.top);
+}
+
 }  // namespace
 
 std::vector<WidthPair> widthPairs(const CharacterList& characters) {
@@ -102,6 +136,7 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     return;
   }
   std::vector<bool> ink;
+  std::vector<InkRows> rows;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     PlacedCharacter& character = characters[i];
     const WidthPair* pair = nullptr;
@@ -129,6 +164,18 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
             ? firstInkRun(ink, center - reach / 2, center + 2 * reach)
             : inkRunNear(ink, center, int(std::ceil(reach)));
     if (!run) {
+      continue;
+    }
+    // A yen sign before a number is told by its size, whether or not its
+    // ink runs into the number's.
+    if (pair->half == "¥" && i + 1 < characters.size() &&
+        characters[i + 1].text.size() == 1 &&
+        characters[i + 1].text[0] >= '0' && characters[i + 1].text[0] <= '9') {
+      if (rows.empty()) rows = inkRows(band);
+      character.text =
+          yenIsFullWidth(ink, rows, *run, characters[i + 1].center, fontSize)
+              ? pair->full
+              : pair->half;
       continue;
     }
     // The glyph found must be the mark's own, between its neighbours.

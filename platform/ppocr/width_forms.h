@@ -37,8 +37,11 @@ struct WidthPair {
 // one word space off. At the very end (or start) of a line, where the side
 // that tells cannot be seen, a repeated mark takes the form of the one
 // before it, a closing bracket that of its opening one, and any other mark
-// keeps the model's reading. `band` is the line's rows, 8-bit BGRA, with
-// the same columns as the characters' centres; `fontSize` is in pixels.
+// keeps the model's reading. A yen sign before a number is told by its
+// size instead: the full-width one reaches a row past the digits' baseline
+// or tops, and the half-width one's ink may run into the digit's. `band`
+// is the line's rows, 8-bit BGRA, with the same columns as the characters'
+// centres; `fontSize` is in pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
                       const std::vector<WidthPair>& pairs);
