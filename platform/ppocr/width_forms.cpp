@@ -70,21 +70,27 @@ std::string openingOf(const std::string& closing) {
   return "";
 }
 
-// Whether the yen sign on `run`, before the digit placed at `digitCenter`,
-// is the full-width one: drawn a little larger, it reaches a row below the
-// digits' baseline (13 px and up) or above their tops (12 px), where the
-// half-width sign stays within both; and the half-width one stands so close
-// to its digit that their ink often runs together, which the full-width
-// one's cell never lets it.
-bool yenIsFullWidth(const std::vector<bool>& ink,
-                    const std::vector<InkRows>& rows, const InkRun& yen,
-                    float digitCenter, float fontSize) {
-  if (digitCenter <= float(yen.right + 1)) {
+// Whether the size of the mark on `mark` shows its full-width form, beside
+// the digit placed at `digitCenter`; nullopt when it does not tell. The
+// full-width yen and percent signs are drawn a little larger than the
+// half-width ones: they reach a row past the digits' baseline (13 px and
+// up) or tops (12 px), where the half-width ones stay within both (the
+// percent signs alike at 16 px). And a half-width sign stands so close to
+// its digit that their ink often runs together, which a full-width one's
+// cell never lets it.
+std::optional<bool> fullWidthBySize(const std::vector<bool>& ink,
+                                    const std::vector<InkRows>& rows,
+                                    const InkRun& mark, float digitCenter,
+                                    float fontSize) {
+  if (digitCenter >= float(mark.left) && digitCenter <= float(mark.right + 1)) {
     return false;
   }
   const auto digit =
       inkRunNear(ink, digitCenter, int(std::ceil(kReach * fontSize)));
-  if (!digit || digit->left <= yen.right) {
+  if (!digit) {
+    return std::nullopt;
+  }
+  if (digit->left <= mark.right && digit->right >= mark.left) {
     return false;
   }
   auto extent = [&](const InkRun& run) {
@@ -96,10 +102,13 @@ bool yenIsFullWidth(const std::vector<bool>& ink,
     }
     return out;
   };
-  const InkRows sign = extent(yen);
+  const InkRows sign = extent(mark);
   const InkRows figure = extent(*digit);
-  return sign.bottom >= 0 && figure.bottom >= 0 &&
-         (sign.bottom > figure.bottom || sign.top < figure.top);
+  if (sign.bottom >= 0 && figure.bottom >= 0 &&
+      (sign.bottom > figure.bottom || sign.top < figure.top)) {
+    return true;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -166,16 +175,21 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     if (!run) {
       continue;
     }
-    // A yen sign before a number is told by its size, whether or not its
-    // ink runs into the number's.
-    if (pair->half == "¥" && i + 1 < characters.size() &&
-        characters[i + 1].text.size() == 1 &&
-        characters[i + 1].text[0] >= '0' && characters[i + 1].text[0] <= '9') {
+    // A yen sign before a number, and a percent sign after one, are told
+    // by their size, whether or not their ink runs into the number's.
+    auto isDigitAt = [&](std::size_t at) {
+      return at < characters.size() && characters[at].text.size() == 1 &&
+             characters[at].text[0] >= '0' && characters[at].text[0] <= '9';
+    };
+    const bool yen = pair->half == "¥" && isDigitAt(i + 1);
+    const bool percent = pair->half == "%" && i > 0 && isDigitAt(i - 1);
+    if (yen || percent) {
       if (rows.empty()) rows = inkRows(band);
-      character.text =
-          yenIsFullWidth(ink, rows, *run, characters[i + 1].center, fontSize)
-              ? pair->full
-              : pair->half;
+      const std::optional<bool> full = fullWidthBySize(
+          ink, rows, *run, characters[yen ? i + 1 : i - 1].center, fontSize);
+      if (full || yen) {
+        character.text = full.value_or(false) ? pair->full : pair->half;
+      }
       continue;
     }
     // The glyph found must be the mark's own, between its neighbours.

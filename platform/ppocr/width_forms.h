@@ -17,7 +17,7 @@ struct WidthPair {
     Right,  // drawn at the cell's left: ，：；！？）］｝．
     Left,   // drawn at its right: （［｛
     Both,   // centred: ￥＃＆＊＋／＝＜＞＄…
-    Alike,  // ％: both forms draw the same ink; the model's reading stays
+    Alike,  // ％: both forms draw about the same ink, no blank tells
   };
   std::string half;
   std::string full;
@@ -37,11 +37,13 @@ struct WidthPair {
 // one word space off. At the very end (or start) of a line, where the side
 // that tells cannot be seen, a repeated mark takes the form of the one
 // before it, a closing bracket that of its opening one, and any other mark
-// keeps the model's reading. A yen sign before a number is told by its
-// size instead: the full-width one reaches a row past the digits' baseline
-// or tops, and the half-width one's ink may run into the digit's. `band`
-// is the line's rows, 8-bit BGRA, with the same columns as the characters'
-// centres; `fontSize` is in pixels.
+// keeps the model's reading. A yen sign before a number and a percent sign
+// after one are told by their size instead: the full-width ones reach a
+// row past the digits' baseline or tops, and a half-width one's ink may run
+// into the digit's; where neither shows, a yen sign is half-width and a
+// percent sign keeps the model's reading. `band` is the line's rows, 8-bit
+// BGRA, with the same columns as the characters' centres; `fontSize` is in
+// pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
                       const std::vector<WidthPair>& pairs);
