@@ -14,6 +14,10 @@ namespace platform::text {
 
 [[nodiscard]] bool isValidUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of one code point; a value that is no Unicode
+// scalar value (a surrogate, or above U+10FFFF) appends U+FFFD.
+void appendUtf8(std::string& text, char32_t codePoint);
+
 // Removes every user-perceived character (extended grapheme cluster) whose
 // first code point has the White_Space property, whole: a space followed by
 // a combining mark goes with its mark, CR LF goes as one. U+200B stays.

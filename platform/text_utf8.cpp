@@ -45,6 +45,20 @@ IllFormed nextIllFormed(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
+void appendUtf8(std::string& text, char32_t codePoint) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  UBool failed = false;
+  U8_APPEND(bytes, length, U8_MAX_LENGTH, static_cast<UChar32>(codePoint),
+            failed);
+  if (failed) {
+    text += kReplacementCharacter;
+    return;
+  }
+  text.append(reinterpret_cast<const char*>(bytes),
+              static_cast<std::size_t>(length));
+}
+
 bool isValidUtf8(std::string_view bytes) {
   return nextIllFormed(bytes, 0).start == bytes.size();
 }

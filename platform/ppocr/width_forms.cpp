@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ppocr/ink_columns.h"
+#include "platform/text.h"
 
 namespace ppocr {
 namespace {
@@ -29,19 +30,11 @@ constexpr float kNeighbourCell = 0.5f;
 // The model places a character within this share of a font size of its ink.
 constexpr float kReach = 0.3f;
 
+// The UTF-8 form of one code point.
 std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
+  std::string text;
+  platform::text::appendUtf8(text, c);
+  return text;
 }
 
 // Full-width marks drawn at the right of their cell (opening brackets and

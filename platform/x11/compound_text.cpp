@@ -17,24 +17,6 @@ constexpr char kEscape = 0x1B;
 constexpr unsigned char kControlSequenceIntroducer = 0x9B;
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-void appendCodePoint(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // One iconv conversion from a legacy encoding to UTF-8.
 class Converter {
  public:
@@ -196,19 +178,20 @@ class Decoder {
         out_ += static_cast<char>(low);
         return;
       case Kind::kJisRoman:
-        appendCodePoint(out_, low == 0x5C   ? U'\u00A5'
-                              : low == 0x7E ? U'\u203E'
-                                            : static_cast<char32_t>(low));
+        platform::text::appendUtf8(out_, low == 0x5C ? U'\u00A5'
+                                         : low == 0x7E
+                                             ? U'\u203E'
+                                             : static_cast<char32_t>(low));
         return;
       case Kind::kKatakana:
         if (low >= 0x21 && low <= 0x5F) {
-          appendCodePoint(out_, U'\uFF61' + (low - 0x21));
+          platform::text::appendUtf8(out_, U'\uFF61' + (low - 0x21));
         } else {
           out_ += kReplacement;
         }
         return;
       case Kind::kLatin1:
-        appendCodePoint(out_, static_cast<char32_t>(low | 0x80));
+        platform::text::appendUtf8(out_, static_cast<char32_t>(low | 0x80));
         return;
       case Kind::kSingleByte:
         convert(set, std::string(1, static_cast<char>(low | 0x80)));
@@ -345,7 +328,7 @@ std::string decodeLatin1(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char byte : bytes) {
-    appendCodePoint(out, static_cast<unsigned char>(byte));
+    platform::text::appendUtf8(out, static_cast<unsigned char>(byte));
   }
   return out;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::text {
@@ -40,6 +42,20 @@ TEST(TextUtf8, RepairsEachMaximalIllFormedSubsequence) {
     EXPECT_EQ(repairUtf8(input), repaired);
     EXPECT_EQ(isValidUtf8(input), input == repaired);
     EXPECT_TRUE(isValidUtf8(repairUtf8(input)));
+  }
+}
+
+TEST(TextUtf8, AppendsEachCodePointOrUFffdForANonScalar) {
+  const std::vector<std::pair<char32_t, std::string>> cases = {
+      {U'a', "a"},           {U'\u00e9', "\u00e9"},
+      {U'\uFF01', "\uFF01"}, {U'\U0001F600', "\U0001F600"},
+      {0xD800, kFffd},       {0x110000, kFffd},
+  };
+  for (const auto& [codePoint, expected] : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(codePoint));
+    std::string text = "x";
+    appendUtf8(text, codePoint);
+    EXPECT_EQ(text, "x" + expected);
   }
 }
 
