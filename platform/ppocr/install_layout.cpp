@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/platform_error.h"
-#include "platform/ppocr/recognizer.h"
 
 namespace ppocr {
 
@@ -12,7 +11,8 @@ std::filesystem::path install_layout::prefix() {
   const std::filesystem::path executable =
       std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    throw platform::PlatformError("无法确定程序所在的目录，找不到文字识别所需的文件");
+    throw platform::PlatformError(
+        "无法确定程序所在的目录，找不到文字识别所需的文件");
   }
   return executable.parent_path().parent_path();
 }

@@ -17,3 +17,11 @@ namespace ppocr::install_layout {
 [[nodiscard]] std::filesystem::path runtimeLibrary();
 
 }  // namespace ppocr::install_layout
+
+namespace ppocr {
+
+// The model folder of an installed or built executable:
+// <prefix>/share/pane/models.
+[[nodiscard]] std::filesystem::path defaultModelDirectory();
+
+}  // namespace ppocr

@@ -42,8 +42,4 @@ class Recognizer {
 // The threads the detection model runs on: one per core, at most four.
 [[nodiscard]] int detectionThreads();
 
-// The model folder of an installed or built executable:
-// <directory of /proc/self/exe>/../share/pane/models.
-[[nodiscard]] std::filesystem::path defaultModelDirectory();
-
 }  // namespace ppocr

@@ -5,6 +5,7 @@
 #include "platform/x11/x11_platform.h"
 
 #if PANE_HAVE_PPOCR
+#include "platform/ppocr/install_layout.h"
 #include "platform/ppocr/recognizer.h"
 #endif
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ppocr/install_layout.h"
 #include "platform/ppocr/model_files.h"
 #include "platform/ppocr/onnx_model.h"
 #include "platform/ppocr/recognizer.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/install_layout.h"
 #include "platform/ppocr/model_files.h"
 #include "tools/render/chat_render.h"
 
