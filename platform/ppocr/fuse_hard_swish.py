@@ -36,12 +36,25 @@ def constant_values(graph):
     return values
 
 
-def fuse(graph):
-    values = constant_values(graph)
+def consumers_of(graph):
+    """The nodes that take each value as an input, by the value's name."""
     consumers = collections.defaultdict(list)
     for node in graph.node:
         for name in node.input:
             consumers[name].append(node)
+    return consumers
+
+
+def drop_nodes(graph, dropped):
+    """Removes the nodes whose id() is in `dropped`, keeping the order."""
+    nodes = [node for node in graph.node if id(node) not in dropped]
+    del graph.node[:]
+    graph.node.extend(nodes)
+
+
+def fuse(graph):
+    values = constant_values(graph)
+    consumers = consumers_of(graph)
 
     def is_scalar(name, expected):
         value = values.get(name)
@@ -107,11 +120,9 @@ def fuse(graph):
 
 def fold_scales(graph):
     values = constant_values(graph)
-    consumers = collections.defaultdict(list)
+    consumers = consumers_of(graph)
     producers = {}
     for node in graph.node:
-        for name in node.input:
-            consumers[name].append(node)
         for name in node.output:
             producers[name] = node
 
@@ -167,18 +178,13 @@ def fold_scales(graph):
         product.output[0] = scale.output[0]
         dropped.add(id(scale))
 
-    nodes = [node for node in graph.node if id(node) not in dropped]
-    del graph.node[:]
-    graph.node.extend(nodes)
+    drop_nodes(graph, dropped)
     return len(dropped)
 
 
 def fold_shifts(graph):
     values = constant_values(graph)
-    consumers = collections.defaultdict(list)
-    for node in graph.node:
-        for name in node.input:
-            consumers[name].append(node)
+    consumers = consumers_of(graph)
 
     def attribute(node, name, default):
         for found in node.attribute:
@@ -225,9 +231,7 @@ def fold_shifts(graph):
         conv.input[0] = z
         dropped.add(id(shift))
 
-    nodes = [node for node in graph.node if id(node) not in dropped]
-    del graph.node[:]
-    graph.node.extend(nodes)
+    drop_nodes(graph, dropped)
     return len(dropped)
 
 
