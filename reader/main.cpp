@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
     const reader::RunResult result = reader::Capture::main(arguments, *desktop);
     streams.writeOutput(result.standardOutput);
     streams.writeError(result.standardError);
-    return result.exitStatus;
+    // Everything the host gets has been written, straight to its
+    // descriptors. Taking the models and the display connection apart costs
+    // a short run about a tenth of its time and gives nothing the system
+    // does not do at exit, so the process ends here, without destructors.
+    std::_Exit(result.exitStatus);
   } catch (...) {
     // Capture::main reports every failure itself; what comes here is memory
     // running out before or after it (for the arguments, the desktop or the

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/platform_error.h"
 #include "platform/ppocr/install_layout.h"
@@ -14,16 +15,12 @@ namespace {
 
 using GetApiBase = const OrtApiBase* (*)();
 
+constexpr const char* kTelemetrySwitch = "ORT_DISABLE_TELEMETRY";
+
 // The library stays loaded until the process ends: the API table, the
 // environment and every session point into it.
 const OrtApi& loadApi() {
-  // The runtime reads this once, when its telemetry would start (loading
-  // the library or creating the first environment), and then records and
-  // sends nothing. Set here, inside the process, so that it holds whatever
-  // environment the tool was started with.
-  if (::setenv("ORT_DISABLE_TELEMETRY", "1", 1) != 0) {
-    throw platform::PlatformError("无法关闭文字识别运行库的遥测功能");
-  }
+  switchOffRuntimeTelemetry();
   const std::string path = install_layout::runtimeLibrary().string();
   void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -42,6 +39,22 @@ const OrtApi& loadApi() {
 }
 
 }  // namespace
+
+void switchOffRuntimeTelemetry() {
+  // The runtime reads this once, when its telemetry would start (loading
+  // the library or creating the first environment), and then records and
+  // sends nothing. Set here, inside the process, so that it holds whatever
+  // environment the tool was started with. Once set, it is left alone:
+  // setting it again could race with another thread reading the
+  // environment.
+  const char* value = std::getenv(kTelemetrySwitch);
+  if (value != nullptr && std::string_view(value) == "1") {
+    return;
+  }
+  if (::setenv(kTelemetrySwitch, "1", 1) != 0) {
+    throw platform::PlatformError("无法关闭文字识别运行库的遥测功能");
+  }
+}
 
 void loadRuntime() {
   // A failed load throws out of the initialization, so the next call tries

@@ -18,4 +18,10 @@ namespace ppocr {
 // file into /tmp and an event store into the user's home on every run.
 void loadRuntime();
 
+// Switches the telemetry off in the process's environment, as loadRuntime
+// does first. Changing the environment is not safe while other threads may
+// read it, so a caller that loads the runtime on a thread of its own calls
+// this before starting that thread. Throws platform::PlatformError.
+void switchOffRuntimeTelemetry();
+
 }  // namespace ppocr

@@ -1,5 +1,6 @@
+#include <future>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_platform.h"
@@ -7,6 +8,7 @@
 #if PANE_HAVE_PPOCR
 #include "platform/ppocr/install_layout.h"
 #include "platform/ppocr/recognizer.h"
+#include "platform/ppocr/runtime_library.h"
 #endif
 
 namespace platform {
@@ -14,26 +16,51 @@ namespace platform {
 namespace {
 
 #if PANE_HAVE_PPOCR
-// Loads the models on the first recognition and keeps them for every later
-// one of the process; a run that recognizes nothing never loads them.
-class LazyRecognizer {
+// Loads the models once and keeps them for every recognition of the
+// process. Loading is most of a short run's time, so once the caller says
+// text will be read, it goes on on a thread of its own while the caller
+// finds and captures windows; a run that never gets that far never loads.
+class ModelRecognizer final : public x11::TextRecognizer {
  public:
-  std::vector<Observation> operator()(const Image& image) {
+  void prepare() noexcept override {
+    if (recognizer_ || loading_.valid()) {
+      return;
+    }
+    try {
+      // The environment changes here, before a second thread can read it.
+      ppocr::switchOffRuntimeTelemetry();
+      loading_ = std::async(std::launch::async, [] {
+        return std::make_unique<ppocr::Recognizer>(
+            ppocr::defaultModelDirectory());
+      });
+    } catch (...) {
+      // No thread to spare, or the environment cannot be changed: the
+      // models load on the first recognition, which reports any failure.
+    }
+  }
+
+  std::vector<Observation> recognize(const Image& image) override {
     if (!recognizer_) {
-      recognizer_ =
-          std::make_shared<ppocr::Recognizer>(ppocr::defaultModelDirectory());
+      // A failed load throws here; the next recognition tries again.
+      recognizer_ = loading_.valid()
+                        ? loading_.get()
+                        : std::make_unique<ppocr::Recognizer>(
+                              ppocr::defaultModelDirectory());
     }
     return recognizer_->recognize(image);
   }
 
  private:
-  std::shared_ptr<ppocr::Recognizer> recognizer_;
+  std::unique_ptr<ppocr::Recognizer> recognizer_;
+  // Waits, when destroyed, for a load still under way.
+  std::future<std::unique_ptr<ppocr::Recognizer>> loading_;
 };
 #else
 // Built without the recognizer (for a tool that never recognizes text):
 // a recognition fails with a clear error.
-struct LazyRecognizer {
-  std::vector<Observation> operator()(const Image&) const {
+class ModelRecognizer final : public x11::TextRecognizer {
+ public:
+  std::vector<Observation> recognize(const Image&) override {
     throw PlatformError("此程序未包含文字识别");
   }
 };
@@ -42,7 +69,8 @@ struct LazyRecognizer {
 }  // namespace
 
 std::unique_ptr<Platform> makeDesktopPlatform() {
-  return std::make_unique<x11::X11Platform>(LazyRecognizer());
+  return std::make_unique<x11::X11Platform>(
+      std::make_unique<ModelRecognizer>());
 }
 
 }  // namespace platform

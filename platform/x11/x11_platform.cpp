@@ -11,7 +11,7 @@
 
 namespace x11 {
 
-X11Platform::X11Platform(TextRecognizer recognizer)
+X11Platform::X11Platform(std::unique_ptr<TextRecognizer> recognizer)
     : recognizer_(std::move(recognizer)) {}
 
 X11Platform::~X11Platform() = default;
@@ -83,6 +83,9 @@ void X11Platform::activate(const platform::RunningApplication& application,
 }
 
 bool X11Platform::preflightScreenCaptureAccess() {
+  // A caller asks just before it lists and captures windows to read them:
+  // the recognizer may load meanwhile.
+  recognizer_->prepare();
   // X11 has no screen-recording permission: every client may read windows.
   return true;
 }
@@ -131,7 +134,7 @@ std::int32_t X11Platform::performAction(const platform::Element& element,
 
 std::vector<platform::Observation> X11Platform::recognizeText(
     const platform::Image& image) {
-  return recognizer_(image);
+  return recognizer_->recognize(image);
 }
 
 void X11Platform::pause(std::chrono::nanoseconds duration) {

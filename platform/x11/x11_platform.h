@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,9 +9,18 @@
 
 namespace x11 {
 
-// Recognizes the text of a whole image; throws platform::PlatformError.
-using TextRecognizer =
-    std::function<std::vector<platform::Observation>(const platform::Image&)>;
+// Recognizes the text of whole images for the platform.
+class TextRecognizer {
+ public:
+  virtual ~TextRecognizer() = default;
+  // Text will soon be recognized: a recognizer that takes long to load may
+  // start loading now, beside the caller's other work. Never throws; a
+  // failure to load is reported by recognize().
+  virtual void prepare() {}
+  // Throws platform::PlatformError.
+  [[nodiscard]] virtual std::vector<platform::Observation> recognize(
+      const platform::Image& image) = 0;
+};
 
 // The desktop services on the X display named by DISPLAY. The display is
 // opened on first use and kept for the process; when it cannot be opened,
@@ -24,7 +32,7 @@ using TextRecognizer =
 // as a whole by its deadline (Connection::bound).
 class X11Platform final : public platform::Platform {
  public:
-  explicit X11Platform(TextRecognizer recognizer);
+  explicit X11Platform(std::unique_ptr<TextRecognizer> recognizer);
   ~X11Platform() override;
 
   void sharedApplication() override;
@@ -63,7 +71,7 @@ class X11Platform final : public platform::Platform {
   // The open connection; throws the error that kept it from opening.
   Connection& requireConnection();
 
-  TextRecognizer recognizer_;
+  std::unique_ptr<TextRecognizer> recognizer_;
   std::unique_ptr<Connection> connection_;
   std::optional<platform::PlatformError> connectionError_;
   // The error is DisplayUnreachable: no display at all.
