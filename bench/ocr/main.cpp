@@ -40,9 +40,9 @@ namespace {
 
 using namespace ocr_bench;
 
-// Each set: this many chat pictures and title strips, about 450 lines.
-constexpr int kChatImages = 34;
-constexpr int kTitleStrips = 6;
+// Each set: this many chat pictures and title strips, about 1,300 lines.
+constexpr int kChatImages = 100;
+constexpr int kTitleStrips = 16;
 // Seeds of the two sets never meet.
 constexpr std::uint32_t kTuningSeeds = 1;
 constexpr std::uint32_t kTestSeeds = 1'000'001;
