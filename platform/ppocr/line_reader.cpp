@@ -88,6 +88,7 @@ LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
 std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
                                        const std::vector<cv::Rect2f>& boxes) {
   std::vector<LineImage> lines;
+  const std::vector<CellBlanks> cells = cellBlanks(bgra, boxes);
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const cv::Rect2f& box = boxes[i];
@@ -116,7 +117,8 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
             pixels(cv::Rect(0, band.y - line.y, band.width, band.height) &
                    cv::Rect(0, 0, pixels.cols, pixels.rows));
       }
-      lines.push_back({pixels, bandPixels, box.height, scaledWidth(pixels), i});
+      lines.push_back(
+          {pixels, bandPixels, box.height, cells[i], scaledWidth(pixels), i});
     }
   }
   // Lines of about the same width go through the model together: larger
@@ -204,13 +206,14 @@ void LineReader::readBatch(const std::vector<LineImage>& batch,
                             float(line.line.cols) / float(line.scaledWidth);
     results[line.index] =
         decode(output.GetTensorData<float>() + n * steps * classes, steps,
-               classes, stepWidth, line.band, line.boxHeight);
+               classes, stepWidth, line.band, line.boxHeight, line.cells);
   }
 }
 
 ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
                             std::size_t classes, float stepWidth,
-                            const cv::Mat& band, float boxHeight) const {
+                            const cv::Mat& band, float boxHeight,
+                            const CellBlanks& cells) const {
   // CTC greedy decoding: the likeliest class at every step; a run of one
   // class is one character, and the blank (class 0) separates real repeats
   // and is dropped.
@@ -272,7 +275,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
   const float fontSize = boxHeight * kEmPerBoxHeight;
   settleDashes(characters, band, fontSize);
   restoreDoubledExclamations(characters, band, fontSize);
-  settleWidthForms(characters, band, fontSize, widthPairs_);
+  settleWidthForms(characters, band, fontSize, widthPairs_, cells);
   settleLookalikeLetters(characters);
   settleLetterCase(characters, band, fontSize);
   settleCheckMarks(characters, band, fontSize);

@@ -37,6 +37,7 @@ class LineReader {
     cv::Mat line;
     cv::Mat band;
     float boxHeight = 0;
+    CellBlanks cells;       // what the line's bubble shows of its end cells
     int scaledWidth = 0;    // at the model's height
     std::size_t index = 0;  // in the caller's order
   };
@@ -49,7 +50,8 @@ class LineReader {
   // `classes` probabilities, each step `stepWidth` pixels of the line.
   [[nodiscard]] ReadLine decode(const float* probabilities, std::size_t steps,
                                 std::size_t classes, float stepWidth,
-                                const cv::Mat& band, float boxHeight) const;
+                                const cv::Mat& band, float boxHeight,
+                                const CellBlanks& cells) const;
   // Puts back ellipses that the model read as fewer dots or none.
   void restoreEllipses(const float* probabilities, std::size_t steps,
                        std::size_t classes, float stepWidth, float boxHeight,

@@ -27,6 +27,13 @@ constexpr float kWideInk = 0.72f;
 // A full-width bracket or quotation mark beside the mark leaves about this
 // much blank of its own cell towards it.
 constexpr float kNeighbourCell = 0.5f;
+// A full-width mark at the end (start) of a line leaves half a font size or
+// more of its cell empty; a half-width one none, give or take the other
+// end's glyph's own sidebearing (measured: 0.45 to 0.75 against -0.1 to
+// 0.1). More than kMostCellBlank is no cell's blank: the line was not what
+// set its bubble's width after all.
+constexpr float kCellBlank = 0.25f;
+constexpr float kMostCellBlank = 1.2f;
 // The model places a character within this share of a font size of its ink.
 constexpr float kReach = 0.3f;
 
@@ -133,7 +140,8 @@ std::vector<WidthPair> widthPairs(const CharacterList& characters) {
 
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
-                      const std::vector<WidthPair>& pairs) {
+                      const std::vector<WidthPair>& pairs,
+                      const CellBlanks& cells) {
   if (band.empty() || fontSize <= 0) {
     return;
   }
@@ -198,16 +206,22 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     const std::string& next =
         i + 1 < characters.size() ? characters[i + 1].text : none;
     bool full = false;
-    // Where the side that tells is not seen (the line's end or start), a
-    // repeated mark ("？？") takes the form of the one before it, and a
-    // closing bracket the form of the nearest opening one before it, both
-    // settled already; any other keeps the model's reading.
+    // Where the side that tells is not seen beside the ink (the line's end
+    // or start), a repeated mark ("？？") takes the form of the one before
+    // it, settled already. Otherwise the line's bubble may show the blank
+    // of the mark's cell; where it does not, a closing bracket takes the
+    // form of the nearest opening one before it, and any other mark keeps
+    // the model's reading.
     const bool repeat =
         i > 0 && (previous == pair->half || previous == pair->full);
     if ((pair->blank == WidthPair::Blank::Right && !after) ||
         (pair->blank == WidthPair::Blank::Left && !before)) {
+      const std::optional<float>& cell =
+          pair->blank == WidthPair::Blank::Right ? cells.atEnd : cells.atStart;
       if (repeat) {
         character.text = previous;
+      } else if (cell && *cell < kMostCellBlank * fontSize) {
+        character.text = *cell > kCellBlank * fontSize ? pair->full : pair->half;
       } else if (const std::string opening = openingOf(pair->half);
                  !opening.empty()) {
         const std::string fullOpening =

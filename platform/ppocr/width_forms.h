@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ppocr/bubble_blanks.h"
 #include "platform/ppocr/character_list.h"
 #include "platform/ppocr/word_spacing.h"
 
@@ -35,9 +36,10 @@ struct WidthPair {
 // its cell is empty) or, centred, a clear blank on both sides, or fills its
 // cell with wide ink; a half-width one stands close to its neighbours, or
 // one word space off. At the very end (or start) of a line, where the side
-// that tells cannot be seen, a repeated mark takes the form of the one
-// before it, a closing bracket that of its opening one, and any other mark
-// keeps the model's reading. A yen sign before a number and a percent sign
+// that tells cannot be seen beside the ink, a repeated mark takes the form
+// of the one before it; otherwise the cell blank the line's bubble shows
+// (`cells`) tells, and where it does not, a closing bracket takes the form
+// of its opening one and any other mark keeps the model's reading. A yen sign before a number and a percent sign
 // after one are told by their size instead: the full-width ones reach a
 // row past the digits' baseline or tops, and a half-width one's ink may run
 // into the digit's; where neither shows, a yen sign is half-width and a
@@ -46,6 +48,7 @@ struct WidthPair {
 // pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
-                      const std::vector<WidthPair>& pairs);
+                      const std::vector<WidthPair>& pairs,
+                      const CellBlanks& cells = {});
 
 }  // namespace ppocr

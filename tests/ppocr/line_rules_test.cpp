@@ -75,6 +75,7 @@ TEST(LineRulesTest, SettlesWidthFormsByTheBlankBesideTheInk) {
     const char* name;
     std::vector<Glyph> glyphs;
     std::string expected;
+    ppocr::CellBlanks cells{};  // what the line's bubble shows
   };
   const std::vector<Case> cases = {
       {"full-width comma: half a font size blank after it",
@@ -92,6 +93,22 @@ TEST(LineRulesTest, SettlesWidthFormsByTheBlankBesideTheInk) {
       {"a single mark at the line's end keeps the model's form",
        {{"中", 0, 12}, {",", 15, 17}},
        "中,"},
+      {"a mark at the line's end with a full-width cell in its bubble",
+       {{"中", 0, 12}, {",", 15, 17}},
+       "中，",
+       {-7.0f, 7.0f}},
+      {"a mark at the line's end with no blank in its bubble",
+       {{"中", 0, 12}, {"？", 15, 19}},
+       "中?",
+       {0.0f, 0.0f}},
+      {"more blank than any cell holds tells nothing",
+       {{"中", 0, 12}, {",", 15, 17}},
+       "中,",
+       {-30.0f, 30.0f}},
+      {"an opening bracket at the line's start with a full-width cell",
+       {{"(", 3, 5}, {"文", 8, 20}},
+       "（文",
+       {7.0f, -7.0f}},
       {"a repeated mark at the line's end follows the one before",
        {{"a", 0, 6}, {"?", 8, 13}, {"?", 22, 27}},
        "a？？"},
@@ -154,7 +171,7 @@ TEST(LineRulesTest, SettlesWidthFormsByTheBlankBesideTheInk) {
         bandOf(std::string(c.name).starts_with("no ink")
                    ? std::vector<Glyph>{c.glyphs[0], c.glyphs[2]}
                    : c.glyphs);
-    ppocr::settleWidthForms(characters, band, kFontSize, pairs);
+    ppocr::settleWidthForms(characters, band, kFontSize, pairs, c.cells);
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
 }
