@@ -31,8 +31,8 @@ Colour colourAt(const cv::Mat& bgra, int x, int y) {
 }
 
 int difference(const Colour& a, const Colour& b) {
-  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]),
-                   std::abs(a[2] - b[2])});
+  return std::max(
+      {std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
 // The blank columns beside the ink on one side (`step` +1 for the right,
@@ -134,13 +134,12 @@ std::vector<CellBlanks> cellBlanks(const cv::Mat& bgra,
         kOtherColour) {
       continue;
     }
-    const bool rivalled = std::any_of(
-        boxes.begin(), boxes.end(), [&](const cv::Rect2f& other) {
+    const bool rivalled =
+        std::any_of(boxes.begin(), boxes.end(), [&](const cv::Rect2f& other) {
           return &other != &box && other.x < box.br().x &&
                  other.br().x > box.br().x - kRivalReach * box.height &&
                  sameColourBetween(bgra, inkLeft - 3, middle,
-                                   int(other.y + other.height / 2),
-                                   background);
+                                   int(other.y + other.height / 2), background);
         });
     if (rivalled) {
       continue;

@@ -82,7 +82,8 @@ void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
     return;
   }
   std::vector<InkRows> rows;
-  std::vector<int> strokeAt(characters.size(), -1);  // left end of its run
+  std::vector<int> strokeAt(characters.size(), -1);     // left end of its run
+  std::vector<bool> between(characters.size(), false);  // "一" or "—"
   for (std::size_t i = 0; i < characters.size(); ++i) {
     PlacedCharacter& character = characters[i];
     const std::string& text = character.text;
@@ -121,15 +122,33 @@ void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
     } else if (length >= kShortestDoubleDash * fontSize) {
       character.text = "——";
     } else {
-      const bool chineseNeighbour =
-          (i > 0 && isChinese(characters[i - 1].text)) ||
-          (i + 1 < characters.size() && isChinese(characters[i + 1].text));
-      character.text = chineseNeighbour ? "一" : "—";
+      // Settled below, with the strokes of this length beside it.
+      character.text = "—";
+      between[i] = true;
     }
   }
-  // A double dash read as two characters is one "——" now, twice over.
+  // Strokes about a font size long, side by side, are all the ideograph
+  // "一" where Chinese text stands next to the row of them, else all dashes.
+  for (std::size_t first = 0; first < characters.size();) {
+    if (!between[first]) {
+      ++first;
+      continue;
+    }
+    std::size_t end = first;
+    while (end < characters.size() && between[end]) ++end;
+    const bool chineseNeighbour =
+        (first > 0 && isChinese(characters[first - 1].text)) ||
+        (end < characters.size() && isChinese(characters[end].text));
+    for (std::size_t i = first; i < end; ++i) {
+      characters[i].text = chineseNeighbour ? "一" : "—";
+    }
+    first = end;
+  }
+  // One stroke read as two characters (a double dash as "——" twice, an
+  // "一" as "——") is one character now, twice over.
   for (std::size_t i = characters.size(); i-- > 1;) {
-    if (characters[i].text == "——" && strokeAt[i] == strokeAt[i - 1]) {
+    if (strokeAt[i] >= 0 && strokeAt[i] == strokeAt[i - 1] &&
+        characters[i].text == characters[i - 1].text) {
       characters.erase(characters.begin() + std::ptrdiff_t(i));
     }
   }

@@ -13,9 +13,10 @@ namespace ppocr {
 // length tells them apart. Under 0.55 font sizes it is a hyphen (the model's
 // own "-" or "－" stays); from 1.3 up a Chinese dash "——"; in between the
 // ideograph "一" (about one font size long) when Chinese text (an
-// ideograph, a CJK or full-width mark) stands next to it, else the dash "—"
-// (about 0.8). `band` is the line's rows, 8-bit BGRA, with the same columns
-// as the characters' centres.
+// ideograph, a CJK or full-width mark) stands next to it or to the row of
+// such strokes it is part of ("一一切"), else the dash "—" (about 0.8). One
+// stroke read as two alike characters is one. `band` is the line's rows,
+// 8-bit BGRA, with the same columns as the characters' centres.
 void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
                   float fontSize);
 

@@ -26,6 +26,8 @@ constexpr float kMaxPieceGap = 1.0f;
 // chat text lost characters and word spaces); only very large images are
 // scaled down, to keep time and memory bounded.
 constexpr int kStride = 32;
+// Ink differs from the background by this much (the sum of the channels).
+constexpr int kInkContrast = 3 * 48;
 constexpr int kMaxSide = 2560;
 
 // ImageNet normalization, applied to the channels in memory order (blue,
@@ -65,13 +67,85 @@ double boxScore(const cv::Mat& probability,
 
 // The detection model gives thin level strokes (dashes, the ideograph
 // "一") little probability, so a box can stop short of a line's last
-// glyphs or split a line at a dash. Each box is grown left and right over
-// ink columns of its own rows that follow on within this share of its
-// height, so that the line reader gets all of the line.
+// glyphs or split a line at a dash, and the box of a line that is mostly
+// such strokes ("林一一") can be lower than its glyphs. Each box is grown
+// up and down over rows of ink that go on from its own first and last
+// rows (by at most half its height), then left and right over ink columns
+// of its rows that follow on within this share of its height, so that the
+// line reader gets all of the line, and its true height.
 constexpr float kInkFollowsWithin = 0.3f;
+constexpr float kMostRowsGrown = 0.5f;
+
+// Whether row `y` of `bgra` holds ink between columns `left` and `right`
+// (excluded): its darkest and lightest pixels differ clearly.
+bool rowHasInk(const cv::Mat& bgra, int y, int left, int right) {
+  int darkest = 3 * 255;
+  int lightest = 0;
+  const std::uint8_t* pixel = bgra.ptr<std::uint8_t>(y) + 4 * left;
+  for (int x = left; x < right; ++x, pixel += 4) {
+    const int grey = pixel[0] + pixel[1] + pixel[2];
+    darkest = std::min(darkest, grey);
+    lightest = std::max(lightest, grey);
+  }
+  return lightest - darkest >= kInkContrast;
+}
+
+// Grows `box` over rows of ink that go on from its first or last row, up
+// to rows `above` and `below` (excluded; where the neighbouring lines'
+// boxes begin).
+void growOverInkRows(const cv::Mat& bgra, cv::Rect2f& box, int above,
+                     int below) {
+  const int left = std::clamp(int(std::floor(box.x)), 0, bgra.cols - 1);
+  const int right =
+      std::clamp(int(std::ceil(box.x + box.width)), left + 1, bgra.cols);
+  const int top = std::clamp(int(std::lround(box.y)), 0, bgra.rows - 1);
+  const int bottom =
+      std::clamp(int(std::lround(box.y + box.height)), top + 1, bgra.rows);
+  const int most = int(kMostRowsGrown * box.height);
+  if (!rowHasInk(bgra, top, left, right) &&
+      !rowHasInk(bgra, bottom - 1, left, right)) {
+    return;
+  }
+  int newTop = top;
+  while (newTop > above + 1 && top - newTop < most &&
+         rowHasInk(bgra, newTop, left, right) &&
+         rowHasInk(bgra, newTop - 1, left, right)) {
+    --newTop;
+  }
+  int newBottom = bottom;
+  while (newBottom < std::min(below, bgra.rows) && newBottom - bottom < most &&
+         rowHasInk(bgra, newBottom - 1, left, right) &&
+         rowHasInk(bgra, newBottom, left, right)) {
+    ++newBottom;
+  }
+  if (newTop < top) {
+    box.height += box.y - float(newTop);
+    box.y = float(newTop);
+  }
+  if (newBottom > bottom) {
+    box.height = float(newBottom) - box.y;
+  }
+}
 
 void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
+  // A box grows up and down no further than the boxes found beside it
+  // above and below, so that two close lines stay two.
+  const std::vector<cv::Rect2f> found = boxes;
   for (cv::Rect2f& box : boxes) {
+    const float middle = box.y + box.height / 2;
+    int above = -1;
+    int below = bgra.rows;
+    for (const cv::Rect2f& other : found) {
+      if (other.x >= box.br().x || other.br().x <= box.x || other == box) {
+        continue;
+      }
+      if (other.y + other.height / 2 < middle) {
+        above = std::max(above, int(std::ceil(other.br().y)) - 1);
+      } else if (other.y + other.height / 2 > middle) {
+        below = std::min(below, int(std::floor(other.y)));
+      }
+    }
+    growOverInkRows(bgra, box, above, below);
     const int top = std::clamp(int(std::lround(box.y)), 0, bgra.rows - 1);
     const int bottom =
         std::clamp(int(std::lround(box.y + box.height)), top + 1, bgra.rows);

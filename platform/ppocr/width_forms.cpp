@@ -221,7 +221,8 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
       if (repeat) {
         character.text = previous;
       } else if (cell && *cell < kMostCellBlank * fontSize) {
-        character.text = *cell > kCellBlank * fontSize ? pair->full : pair->half;
+        character.text =
+            *cell > kCellBlank * fontSize ? pair->full : pair->half;
       } else if (const std::string opening = openingOf(pair->half);
                  !opening.empty()) {
         const std::string fullOpening =

@@ -39,13 +39,13 @@ struct WidthPair {
 // that tells cannot be seen beside the ink, a repeated mark takes the form
 // of the one before it; otherwise the cell blank the line's bubble shows
 // (`cells`) tells, and where it does not, a closing bracket takes the form
-// of its opening one and any other mark keeps the model's reading. A yen sign before a number and a percent sign
-// after one are told by their size instead: the full-width ones reach a
-// row past the digits' baseline or tops, and a half-width one's ink may run
-// into the digit's; where neither shows, a yen sign is half-width and a
-// percent sign keeps the model's reading. `band` is the line's rows, 8-bit
-// BGRA, with the same columns as the characters' centres; `fontSize` is in
-// pixels.
+// of its opening one and any other mark keeps the model's reading. A yen sign
+// before a number and a percent sign after one are told by their size instead:
+// the full-width ones reach a row past the digits' baseline or tops, and a
+// half-width one's ink may run into the digit's; where neither shows, a yen
+// sign is half-width and a percent sign keeps the model's reading. `band` is
+// the line's rows, 8-bit BGRA, with the same columns as the characters'
+// centres; `fontSize` is in pixels.
 void settleWidthForms(std::vector<PlacedCharacter>& characters,
                       const cv::Mat& band, float fontSize,
                       const std::vector<WidthPair>& pairs,

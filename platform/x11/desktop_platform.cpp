@@ -42,10 +42,9 @@ class ModelRecognizer final : public x11::TextRecognizer {
   std::vector<Observation> recognize(const Image& image) override {
     if (!recognizer_) {
       // A failed load throws here; the next recognition tries again.
-      recognizer_ = loading_.valid()
-                        ? loading_.get()
-                        : std::make_unique<ppocr::Recognizer>(
-                              ppocr::defaultModelDirectory());
+      recognizer_ = loading_.valid() ? loading_.get()
+                                     : std::make_unique<ppocr::Recognizer>(
+                                           ppocr::defaultModelDirectory());
     }
     return recognizer_->recognize(image);
   }

@@ -2,6 +2,8 @@
 // small synthetic chat area: plain bubbles on a plain background, blocks of
 // ink standing for glyphs.
 
+#include "platform/ppocr/bubble_blanks.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/ppocr/bubble_blanks.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ struct Line {
 struct Bubble {
   int top;
   std::vector<Line> lines;
-  bool tail = false;    // a tail on the right beside the first line
-  bool emoji = false;   // a many-coloured picture after the first line's text
+  bool tail = false;   // a tail on the right beside the first line
+  bool emoji = false;  // a many-coloured picture after the first line's text
 };
 
 struct Scene {

@@ -181,6 +181,7 @@ TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
     const char* name;
     std::vector<Glyph> glyphs;
     std::string expected;
+    std::vector<Glyph> ink = {};  // the band's ink, where not the glyphs'
   };
   const std::vector<Case> cases = {
       {"the ideograph one between Chinese characters",
@@ -197,7 +198,16 @@ TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
        "中——文"},
       {"a Chinese dash read as two dashes",
        {{"中", 0, 12}, {"—", 15, 28, true}, {"—", 29, 42, true}},
-       "中——"},
+       "中——",
+       {{"中", 0, 12}, {"", 15, 42, true}}},
+      {"two ideographs one read as two dashes each",
+       {{"中", 0, 12},
+        {"—", 15, 21, true},
+        {"—", 22, 27, true},
+        {"—", 30, 36, true},
+        {"—", 37, 42, true}},
+       "中一一",
+       {{"中", 0, 12}, {"", 15, 27, true}, {"", 30, 42, true}}},
       {"the ideograph one after a full-width mark",
        {{"？", 0, 5}, {"—", 15, 28, true}, {"f", 31, 36}},
        "？一f"},
@@ -206,11 +216,7 @@ TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
        "a—b"},
   };
   for (Case c : cases) {
-    cv::Mat band = bandOf(c.glyphs);
-    if (std::string(c.name).starts_with("a Chinese dash read as two")) {
-      // One unbroken stroke under both characters.
-      band = bandOf({c.glyphs[0], {"", 15, 42, true}});
-    }
+    const cv::Mat band = bandOf(c.ink.empty() ? c.glyphs : c.ink);
     std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
     ppocr::settleDashes(characters, band, kFontSize);
     EXPECT_EQ(textOf(characters), c.expected) << c.name;

@@ -113,6 +113,31 @@ TEST_F(RecognizerTest, ReadsEmojiAsNothingAndKeepsNarrowAndRepeatedGlyphs) {
   }
 }
 
+// A line of mostly thin level strokes gets little of the detector's
+// attention: its box must still take in the whole height of its glyphs
+// (the name "林一一" in this picture got a box 8 pixels high for glyphs of
+// 11), or the strokes look long against the font size and read as dashes.
+TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
+  const render::VariedChat varied = render::makeVariedChat(25);
+  const render::Rendering chat = render::renderChat(
+      varied.width, varied.height, varied.conversation, varied.style);
+  const auto name = std::find_if(
+      chat.lines.begin(), chat.lines.end(),
+      [](const render::TextLine& line) { return line.text == "林一一"; });
+  ASSERT_NE(name, chat.lines.end());
+
+  const std::vector<Observation> observations =
+      recognizer_->recognize(chat.image);
+
+  const auto read = std::find_if(
+      observations.begin(), observations.end(), [&](const Observation& o) {
+        return intersectionOverUnion(pixelBox(o, chat.image), name->box) > 0.3;
+      });
+  ASSERT_NE(read, observations.end());
+  EXPECT_EQ(read->candidates.front().text, "林一一");
+  EXPECT_GE(pixelBox(*read, chat.image).height, 11);
+}
+
 TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
   const std::string title = "Design Review 设计评审";
   const render::Rendering strip = render::renderTitleStrip(650, title);
