@@ -61,6 +61,17 @@ void settleLookalikeLetters(std::vector<PlacedCharacter>& characters) {
       continue;
     }
     if (text != "I" && text != "l" && text != "1") continue;
+    // A decimal point or separator with a digit past it ("V1.23", "2.1")
+    // makes the stroke a digit of that number, letters or not.
+    auto isPoint = [](const std::string& mark) {
+      return mark == "." || mark == ",";
+    };
+    if ((isPoint(after) && i + 2 < characters.size() &&
+         isDigit(characters[i + 2].text)) ||
+        (isPoint(before) && i >= 2 && isDigit(characters[i - 2].text))) {
+      text = "1";
+      continue;
+    }
     if (isDigit(before) || isDigit(after)) {
       // Among digits, unless letters of a word stand on the other side.
       if (!isSmall(before) && !isSmall(after) && !isCapital(before) &&
