@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ppocr/ink_columns.h"
 
@@ -82,21 +83,22 @@ std::optional<int> blankToEdge(const cv::Mat& bgra, int top, int bottom,
   return std::nullopt;
 }
 
-// Whether column `x` keeps the colour `background` all the way from row
-// `from` to row `to`: two lines with nothing else between them at the
-// padding left of their text share a bubble.
-bool sameColourBetween(const cv::Mat& bgra, int x, int from, int to,
-                       const Colour& background) {
-  if (x < 0 || x >= bgra.cols) {
-    return false;
+// The rows around row `y` over which column `x` keeps the colour
+// `background`: two lines both within them, with nothing else between them
+// at the padding left of their text, share a bubble.
+std::pair<int, int> sameColourRows(const cv::Mat& bgra, int x, int y,
+                                   const Colour& background) {
+  int top = y;
+  int bottom = y;
+  while (top > 0 &&
+         difference(colourAt(bgra, x, top - 1), background) <= kOtherColour) {
+    --top;
   }
-  for (int y = std::max(0, std::min(from, to));
-       y <= std::min(bgra.rows - 1, std::max(from, to)); ++y) {
-    if (difference(colourAt(bgra, x, y), background) > kOtherColour) {
-      return false;
-    }
+  while (bottom + 1 < bgra.rows && difference(colourAt(bgra, x, bottom + 1),
+                                              background) <= kOtherColour) {
+    ++bottom;
   }
-  return true;
+  return {top, bottom};
 }
 
 }  // namespace
@@ -134,12 +136,15 @@ std::vector<CellBlanks> cellBlanks(const cv::Mat& bgra,
         kOtherColour) {
       continue;
     }
+    const auto [bubbleTop, bubbleBottom] =
+        sameColourRows(bgra, inkLeft - 3, middle, background);
     const bool rivalled =
         std::any_of(boxes.begin(), boxes.end(), [&](const cv::Rect2f& other) {
+          const float otherMiddle = other.y + other.height / 2;
           return &other != &box && other.x < box.br().x &&
                  other.br().x > box.br().x - kRivalReach * box.height &&
-                 sameColourBetween(bgra, inkLeft - 3, middle,
-                                   int(other.y + other.height / 2), background);
+                 otherMiddle >= float(bubbleTop) &&
+                 otherMiddle <= float(bubbleBottom + 1);
         });
     if (rivalled) {
       continue;
