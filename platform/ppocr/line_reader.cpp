@@ -10,6 +10,7 @@
 #include "platform/ppocr/check_marks.h"
 #include "platform/ppocr/colour_pictures.h"
 #include "platform/ppocr/degree_signs.h"
+#include "platform/ppocr/dot_rows.h"
 #include "platform/ppocr/letter_case.h"
 #include "platform/ppocr/lookalikes.h"
 #include "platform/ppocr/repeats.h"
@@ -273,6 +274,7 @@ ReadLine LineReader::decode(const float* probabilities, std::size_t steps,
     characters.pop_back();
   }
   const float fontSize = boxHeight * kEmPerBoxHeight;
+  settleDotRows(characters, band, fontSize);
   settleDashes(characters, band, fontSize);
   restoreDoubledExclamations(characters, band, fontSize);
   settleWidthForms(characters, band, fontSize, widthPairs_, cells);
