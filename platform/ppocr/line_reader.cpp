@@ -136,13 +136,14 @@ std::vector<ReadLine> LineReader::read(const cv::Mat& bgra,
     }
     batches.back().push_back(line);
   }
-  // The batches are shared out over the cores, every worker taking every
-  // n-th; as they are sorted by width, each gets about as much work. Each
-  // writes the results of its own lines only. A failure on any worker is
-  // rethrown here.
+  // The batches are shared out over the cores, the widest first: each
+  // worker takes the next one whenever it is free, so the narrow ones left
+  // at the end even the work out. Each writes the results of its own lines
+  // only. A failure on any worker is rethrown here.
   std::vector<ReadLine> results(boxes.size());
   const std::size_t workers = std::min<std::size_t>(
       std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers);
+  std::reverse(batches.begin(), batches.end());
   shareWork(batches.size(), workers,
             [&](std::size_t i) { readBatch(batches[i], results); });
 

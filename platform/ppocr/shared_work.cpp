@@ -15,13 +15,14 @@ void shareWork(std::size_t count, std::size_t workers,
   workers =
       std::clamp<std::size_t>(workers, 1, std::max<std::size_t>(1, count));
   std::atomic<bool> failed = false;
+  std::atomic<std::size_t> next = 0;
   std::mutex firstFailureLock;
   std::exception_ptr firstFailure;
   // Runs on its own thread, so nothing may leave it but through
   // firstFailure.
-  auto share = [&](std::size_t worker) noexcept {
+  auto share = [&]() noexcept {
     try {
-      for (std::size_t i = worker; i < count && !failed; i += workers) {
+      for (std::size_t i = next++; i < count && !failed; i = next++) {
         work(i);
       }
     } catch (...) {
@@ -37,15 +38,12 @@ void shareWork(std::size_t count, std::size_t workers,
   std::size_t started = 1;
   try {
     for (; started < workers; ++started) {
-      others.emplace_back(share, started);
+      others.emplace_back(share);
     }
   } catch (const std::system_error&) {
-    // No more threads to be had: the remaining shares run here.
+    // No more threads to be had: the calling thread takes their items.
   }
-  share(0);
-  for (std::size_t worker = started; worker < workers; ++worker) {
-    share(worker);
-  }
+  share();
   for (std::thread& other : others) {
     other.join();
   }

@@ -6,8 +6,9 @@
 namespace ppocr {
 
 // Calls work(i) for every i below `count`, shared out over up to `workers`
-// threads: the calling thread and workers - 1 others, each taking every
-// workers-th item. Returns when every call has returned.
+// threads: the calling thread and workers - 1 others, each taking the next
+// item not yet taken, in order, whenever it is free. Returns when every
+// call has returned.
 //
 // An exception thrown by any call (std::bad_alloc included) stops the
 // shares from taking further items and is rethrown on the calling thread

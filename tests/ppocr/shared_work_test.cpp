@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +22,15 @@ TEST(SharedWorkTest, DoesEveryItemOnceOverSeveralThreads) {
     ppocr::shareWork(done.size(), workers, [&](std::size_t i) {
       ++done[i];
       if (std::this_thread::get_id() != caller) ++otherThreads;
+      // The first item waits for another thread to take one (for a few
+      // seconds at most), so that the others cannot all fall to the thread
+      // that started first.
+      const auto giveUp =
+          std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (i == 0 && workers > 1 && otherThreads == 0 &&
+             std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
     });
     for (std::size_t i = 0; i < done.size(); ++i) {
       EXPECT_EQ(done[i], 1) << "item " << i << ", " << workers << " workers";
@@ -30,31 +40,36 @@ TEST(SharedWorkTest, DoesEveryItemOnceOverSeveralThreads) {
   ppocr::shareWork(0, 4, [](std::size_t) { FAIL() << "no items"; });
 }
 
-TEST(SharedWorkTest, RethrowsAFailureOfAnyThreadOnTheCaller) {
+TEST(SharedWorkTest, RethrowsAFailureOfAnyThreadOnTheCallerAndStops) {
   struct Case {
     const char* name;
-    std::size_t failingItem;  // 0 runs on the caller, 1 on another thread
+    bool onCaller;  // the failing item runs on the calling thread
     bool outOfMemory;
   };
-  for (const Case& c : {Case{"caller", 0, false}, Case{"other", 1, false},
-                        Case{"other, out of memory", 1, true}}) {
+  for (const Case& c :
+       {Case{"caller", true, false}, Case{"other", false, false},
+        Case{"other, out of memory", false, true}}) {
     SCOPED_TRACE(c.name);
-    std::atomic<int> done = 0;
-    auto work = [&](std::size_t i) {
-      if (i == c.failingItem) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> thrown = false;
+    std::atomic<int> startedAfter = 0;
+    auto work = [&](std::size_t) {
+      if (thrown) ++startedAfter;
+      if ((std::this_thread::get_id() == caller) == c.onCaller &&
+          !thrown.exchange(true)) {
         if (c.outOfMemory) throw std::bad_alloc();
         throw std::runtime_error("model failed");
       }
-      ++done;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     if (c.outOfMemory) {
-      EXPECT_THROW(ppocr::shareWork(40, 2, work), std::bad_alloc);
+      EXPECT_THROW(ppocr::shareWork(400, 2, work), std::bad_alloc);
     } else {
-      EXPECT_THROW(ppocr::shareWork(40, 2, work), std::runtime_error);
+      EXPECT_THROW(ppocr::shareWork(400, 2, work), std::runtime_error);
     }
-    // The failing share took none of its further 19 items; the other share
-    // has 20.
-    EXPECT_LE(done, 20);
+    // No thread goes on taking items once one has failed (the other may be
+    // just taking one); without the stop, hundreds would follow.
+    EXPECT_LE(startedAfter, 50);
   }
 }
 
