@@ -26,8 +26,6 @@ constexpr float kMaxPieceGap = 1.0f;
 // chat text lost characters and word spaces); only very large images are
 // scaled down, to keep time and memory bounded.
 constexpr int kStride = 32;
-// Ink differs from the background by this much (the sum of the channels).
-constexpr int kInkContrast = 3 * 48;
 constexpr int kMaxSide = 2560;
 
 // ImageNet normalization, applied to the channels in memory order (blue,
@@ -75,6 +73,9 @@ double boxScore(const cv::Mat& probability,
 // line reader gets all of the line, and its true height.
 constexpr float kInkFollowsWithin = 0.3f;
 constexpr float kMostRowsGrown = 0.5f;
+// A row holds ink where its pixels differ by this much (the sum of the
+// channels), as the line reader tells ink from background.
+constexpr int kInkContrast = 3 * 48;
 
 // Whether row `y` of `bgra` holds ink between columns `left` and `right`
 // (excluded): its darkest and lightest pixels differ clearly.

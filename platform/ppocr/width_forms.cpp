@@ -27,11 +27,11 @@ constexpr float kWideInk = 0.72f;
 // A full-width bracket or quotation mark beside the mark leaves about this
 // much blank of its own cell towards it.
 constexpr float kNeighbourCell = 0.5f;
-// A full-width mark at the end (start) of a line leaves half a font size or
-// more of its cell empty; a half-width one none, give or take the other
-// end's glyph's own sidebearing (measured: 0.45 to 0.75 against -0.1 to
-// 0.1). More than kMostCellBlank is no cell's blank: the line was not what
-// set its bubble's width after all.
+// A full-width mark at the end (start) of a line leaves about half a font
+// size of its cell empty, as beside other glyphs; a half-width one a pixel
+// or two, give or take the other end's glyph's own sidebearing. More than
+// kMostCellBlank is no cell's blank: the line was not what set its
+// bubble's width after all.
 constexpr float kCellBlank = 0.25f;
 constexpr float kMostCellBlank = 1.2f;
 // The model places a character within this share of a font size of its ink.
