@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/ppocr/ink_columns.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr float kStrokeHeight = 0.2f;
 constexpr float kLongestHyphen = 0.55f;
 constexpr float kShortestDoubleDash = 1.3f;
+// Where two strokes meet, the ink is at most this share as dark as along
+// them.
+constexpr float kMeetingContrast = 0.8f;
 constexpr float kReach = 0.3f;
 
 // Chinese text: an ideograph, a CJK mark (U+3000 to U+303F) or a
@@ -34,6 +38,33 @@ bool isSmall(const std::string& text) {
 }
 bool isCapital(const std::string& text) {
   return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
+}
+
+// Whether the stroke over columns `run` of `band` is fainter at some column
+// of its middle half than most of it is: two strokes that meet there.
+bool thinsInTheMiddle(const cv::Mat& band, const InkRun& run) {
+  std::vector<int> contrast;
+  for (int x = run.left; x <= run.right; ++x) {
+    int darkest = 3 * 255;
+    int lightest = 0;
+    for (int y = 0; y < band.rows; ++y) {
+      const std::uint8_t* pixel = band.ptr<std::uint8_t>(y) + 4 * x;
+      const int grey = pixel[0] + pixel[1] + pixel[2];
+      darkest = std::min(darkest, grey);
+      lightest = std::max(lightest, grey);
+    }
+    contrast.push_back(lightest - darkest);
+  }
+  std::vector<int> sorted = contrast;
+  std::nth_element(sorted.begin(),
+                   sorted.begin() + std::ptrdiff_t(sorted.size() / 2),
+                   sorted.end());
+  const int typical = sorted[sorted.size() / 2];
+  const std::size_t quarter = contrast.size() / 4;
+  return std::any_of(contrast.begin() + std::ptrdiff_t(quarter),
+                     contrast.end() - std::ptrdiff_t(quarter), [&](int c) {
+                       return float(c) < kMeetingContrast * float(typical);
+                     });
 }
 
 }  // namespace
@@ -131,7 +162,13 @@ void settleDashes(std::vector<PlacedCharacter>& characters, const cv::Mat& band,
     if (length < kLongestHyphen * fontSize) {
       if (text != "-" && text != "－") character.text = "-";
     } else if (length >= kShortestDoubleDash * fontSize) {
-      character.text = "——";
+      // Two ideographs "一" side by side can touch at small sizes, but
+      // their ink thins where they meet, which a double dash's does not.
+      const bool twoStrokes = thinsInTheMiddle(band, *run);
+      const bool chineseNeighbour =
+          (i > 0 && isChinese(characters[i - 1].text)) ||
+          (i + 1 < characters.size() && isChinese(characters[i + 1].text));
+      character.text = twoStrokes && chineseNeighbour ? "一一" : "——";
     } else {
       // Settled below, with the strokes of this length beside it.
       character.text = "—";

@@ -11,7 +11,9 @@ namespace ppocr {
 // Makes every dash-like character read on the line ("-", "－", "—", "一")
 // the one its ink shows: a level stroke, thin from top to bottom, whose
 // length tells them apart. Under 0.55 font sizes it is a hyphen (the model's
-// own "-" or "－" stays); from 1.3 up a Chinese dash "——"; in between the
+// own "-" or "－" stays); from 1.3 up a Chinese dash "——", or two
+// ideographs "一一" that touch, where the ink thins at some column of its
+// middle and Chinese text stands next to it; in between the
 // ideograph "一" (about one font size long) when Chinese text (an
 // ideograph, a CJK or full-width mark) stands next to it or to the row of
 // such strokes it is part of ("一一切"), else the dash "—" (about 0.8). One

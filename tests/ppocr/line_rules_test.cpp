@@ -33,6 +33,7 @@ struct Glyph {
   bool flat = false;
   int top = 2;
   int bottom = 12;
+  int grey = 30;  // of its ink, on white
 };
 
 cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
@@ -42,7 +43,7 @@ cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
         glyph.flat ? cv::Rect(glyph.from, 7, glyph.to - glyph.from + 1, 2)
                    : cv::Rect(glyph.from, glyph.top, glyph.to - glyph.from + 1,
                               glyph.bottom - glyph.top + 1);
-    band(ink).setTo(cv::Scalar(30, 30, 30, 255));
+    band(ink).setTo(cv::Scalar(glyph.grey, glyph.grey, glyph.grey, 255));
   }
   return band;
 }
@@ -201,6 +202,14 @@ TEST(LineRulesTest, TellsDashesApartByTheLengthOfTheirStroke) {
        {{"中", 0, 12}, {"—", 15, 28, true}, {"—", 29, 42, true}},
        "中——",
        {{"中", 0, 12}, {"", 15, 42, true}}},
+      {"two ideographs one that touch, read as a double dash",
+       {{"中", 0, 12}, {"—", 15, 42, true}, {"文", 45, 57}},
+       "中一一文",
+       {{"中", 0, 12},
+        {"", 15, 27, true},
+        {"", 28, 28, true, 2, 12, 160},
+        {"", 29, 42, true},
+        {"文", 45, 57}}},
       {"two ideographs one read as two dashes each",
        {{"中", 0, 12},
         {"—", 15, 21, true},
