@@ -235,6 +235,79 @@ def fold_shifts(graph):
     return len(dropped)
 
 
+def channelwise_convolutions(model):
+    """Writes hard-sigmoid gates and the remaining scalar scales and shifts
+    of feature maps as 1x1 depthwise convolutions (the gate's with a clip to
+    0..1 after it): the same function, which ONNX Runtime computes in its
+    blocked channel layout together with the convolutions around it, where
+    the element-wise operators first have the feature map reordered back
+    and forth, three more passes over it each time."""
+    graph = model.graph
+    opset = max(entry.version for entry in model.opset_import
+                if entry.domain in ("", "ai.onnx"))
+    inferred = onnx.shape_inference.infer_shapes(model)
+    channels = {}
+    for value in list(inferred.graph.value_info) + list(inferred.graph.input):
+        dims = value.type.tensor_type.shape.dim
+        if len(dims) == 4 and dims[1].HasField("dim_value"):
+            channels[value.name] = dims[1].dim_value
+    values = constant_values(graph)
+
+    def depthwise(x, count, scale, shift, output):
+        name = output + "_channelwise"
+        graph.initializer.append(numpy_helper.from_array(
+            numpy.full((count, 1, 1, 1), scale, dtype=numpy.float32),
+            name + "_weights"))
+        graph.initializer.append(numpy_helper.from_array(
+            numpy.full((count,), shift, dtype=numpy.float32), name + "_bias"))
+        return helper.make_node(
+            "Conv", [x, name + "_weights", name + "_bias"], [output],
+            group=count, kernel_shape=[1, 1])
+
+    def clip_to_unit(x, output):
+        if opset < 11:
+            return [helper.make_node("Clip", [x], [output], min=0.0, max=1.0)]
+        low, high = output + "_low", output + "_high"
+        graph.initializer.append(numpy_helper.from_array(
+            numpy.array(0.0, dtype=numpy.float32), low))
+        graph.initializer.append(numpy_helper.from_array(
+            numpy.array(1.0, dtype=numpy.float32), high))
+        return [helper.make_node("Clip", [x, low, high], [output])]
+
+    nodes = []
+    rewritten = 0
+    for node in graph.node:
+        if node.op_type == "HardSigmoid" and node.input[0] in channels:
+            alpha, beta = 0.2, 0.5
+            for attribute in node.attribute:
+                if attribute.name == "alpha":
+                    alpha = attribute.f
+                elif attribute.name == "beta":
+                    beta = attribute.f
+            linear = node.output[0] + "_linear"
+            nodes.append(depthwise(node.input[0], channels[node.input[0]],
+                                   alpha, beta, linear))
+            nodes.extend(clip_to_unit(linear, node.output[0]))
+            rewritten += 1
+            continue
+        if node.op_type in ("Add", "Mul") and len(node.input) == 2:
+            scalars = [name for name in node.input
+                       if name in values and values[name].size == 1]
+            others = [name for name in node.input if name not in scalars]
+            if len(scalars) == 1 and len(others) == 1 and others[0] in channels:
+                value = float(values[scalars[0]].reshape(-1)[0])
+                scale, shift = (1.0, value) if node.op_type == "Add" else (
+                    value, 0.0)
+                nodes.append(depthwise(others[0], channels[others[0]], scale,
+                                       shift, node.output[0]))
+                rewritten += 1
+                continue
+        nodes.append(node)
+    del graph.node[:]
+    graph.node.extend(nodes)
+    return rewritten
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write("usage: fuse_hard_swish.py IN.onnx OUT.onnx\n")
@@ -243,10 +316,12 @@ def main(argv):
     count = fuse(model.graph)
     scales = fold_scales(model.graph)
     shifts = fold_shifts(model.graph)
+    channelwise = channelwise_convolutions(model)
     onnx.checker.check_model(model)
     onnx.save(model, argv[2])
     print(f"{argv[1]}: {count} hard-swish activations fused, "
-          f"{scales} scales and {shifts} shifts folded")
+          f"{scales} scales and {shifts} shifts folded, "
+          f"{channelwise} element-wise operators made channel-wise")
     return 0
 
 
