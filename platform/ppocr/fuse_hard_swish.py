@@ -16,6 +16,12 @@ activation's alpha: a * (x * hs(x)) = (a x) * hs'(a x) with alpha / a. One
 pass fewer each, the same function. Where the shift after an activation
 feeds a 1x1 convolution without padding, it moves into that convolution's
 bias (W (z + b) = W z + b sum(W)): one pass fewer again.
+
+Last, the gates and the scalar scales and shifts still left on feature maps
+become 1x1 depthwise convolutions (a gate's with a clip after it): ONNX
+Runtime computes those in its blocked channel layout, next to the
+convolutions around them, where it would reorder the map out of that
+layout and back for each element-wise operator.
 """
 
 import collections
