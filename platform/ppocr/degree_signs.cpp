@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/ppocr/character_kinds.h"
 #include "platform/ppocr/ink_columns.h"
 
 namespace ppocr {
@@ -13,10 +14,6 @@ namespace {
 constexpr float kReach = 0.3f;
 // At most this many digits before the sign are looked at.
 constexpr std::size_t kDigits = 4;
-
-bool isDigit(const std::string& text) {
-  return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
-}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ int greyOf(const std::uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2]; }
 
 }  // namespace
 
-std::vector<bool> inkColumns(const cv::Mat& band) {
+std::vector<int> columnContrasts(const cv::Mat& band) {
   std::vector<int> darkest(band.cols, 255 * 3);
   std::vector<int> lightest(band.cols, 0);
   for (int y = 0; y < band.rows; ++y) {
@@ -25,11 +25,32 @@ std::vector<bool> inkColumns(const cv::Mat& band) {
       lightest[x] = std::max(lightest[x], grey);
     }
   }
-  std::vector<bool> ink(band.cols);
+  std::vector<int> contrasts(band.cols);
   for (int x = 0; x < band.cols; ++x) {
-    ink[x] = lightest[x] - darkest[x] >= 3 * kInkContrast;
+    contrasts[x] = lightest[x] - darkest[x];
+  }
+  return contrasts;
+}
+
+std::vector<bool> inkColumns(const cv::Mat& band) {
+  const std::vector<int> contrasts = columnContrasts(band);
+  std::vector<bool> ink(contrasts.size());
+  for (std::size_t x = 0; x < contrasts.size(); ++x) {
+    ink[x] = contrasts[x] >= 3 * kInkContrast;
   }
   return ink;
+}
+
+bool rowHasInk(const cv::Mat& bgra, int y, int left, int right) {
+  int darkest = 3 * 255;
+  int lightest = 0;
+  const std::uint8_t* pixel = bgra.ptr<std::uint8_t>(y) + 4 * left;
+  for (int x = left; x < right; ++x, pixel += 4) {
+    const int grey = greyOf(pixel);
+    darkest = std::min(darkest, grey);
+    lightest = std::max(lightest, grey);
+  }
+  return lightest - darkest >= 3 * kInkContrast;
 }
 
 std::optional<InkRun> inkRunNear(const std::vector<bool>& ink, float center,

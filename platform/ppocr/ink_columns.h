@@ -11,6 +11,14 @@ namespace ppocr {
 // background (white, green or grey) stays within a few levels.
 [[nodiscard]] std::vector<bool> inkColumns(const cv::Mat& band);
 
+// For every column of `band`, how far its darkest and lightest pixels lie
+// apart (the sum of the channels): what inkColumns measures.
+[[nodiscard]] std::vector<int> columnContrasts(const cv::Mat& band);
+
+// Whether row `y` of `bgra` holds ink between columns `left` and `right`
+// (excluded), as inkColumns tells ink in a column.
+[[nodiscard]] bool rowHasInk(const cv::Mat& bgra, int y, int left, int right);
+
 // A run of neighbouring ink columns, both ends included.
 struct InkRun {
   int left = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string_view>
 
+#include "platform/ppocr/character_kinds.h"
 #include "platform/ppocr/ink_columns.h"
 
 namespace ppocr {
@@ -20,41 +20,11 @@ constexpr float kShortestDoubleDash = 1.3f;
 constexpr float kMeetingContrast = 0.8f;
 constexpr float kReach = 0.3f;
 
-// Chinese text: an ideograph, a CJK mark (U+3000 to U+303F) or a
-// full-width form (U+FF00 to U+FFEF).
-bool isChinese(const std::string& text) {
-  if (text.size() != 3) return false;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  return (lead >= 0xE4 && lead <= 0xE9) || (lead == 0xE3 && second == 0x80) ||
-         (lead == 0xEF && second >= 0xBC);
-}
-
-bool isDigit(const std::string& text) {
-  return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
-}
-bool isSmall(const std::string& text) {
-  return text.size() == 1 && text[0] >= 'a' && text[0] <= 'z';
-}
-bool isCapital(const std::string& text) {
-  return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
-}
-
 // Whether the stroke over columns `run` of `band` is fainter at some column
 // of its middle half than most of it is: two strokes that meet there.
 bool thinsInTheMiddle(const cv::Mat& band, const InkRun& run) {
-  std::vector<int> contrast;
-  for (int x = run.left; x <= run.right; ++x) {
-    int darkest = 3 * 255;
-    int lightest = 0;
-    for (int y = 0; y < band.rows; ++y) {
-      const std::uint8_t* pixel = band.ptr<std::uint8_t>(y) + 4 * x;
-      const int grey = pixel[0] + pixel[1] + pixel[2];
-      darkest = std::min(darkest, grey);
-      lightest = std::max(lightest, grey);
-    }
-    contrast.push_back(lightest - darkest);
-  }
+  const std::vector<int> contrast =
+      columnContrasts(band(cv::Rect(run.left, 0, run.width(), band.rows)));
   std::vector<int> sorted = contrast;
   std::nth_element(sorted.begin(),
                    sorted.begin() + std::ptrdiff_t(sorted.size() / 2),

@@ -73,23 +73,6 @@ double boxScore(const cv::Mat& probability,
 // line reader gets all of the line, and its true height.
 constexpr float kInkFollowsWithin = 0.3f;
 constexpr float kMostRowsGrown = 0.5f;
-// A row holds ink where its pixels differ by this much (the sum of the
-// channels), as the line reader tells ink from background.
-constexpr int kInkContrast = 3 * 48;
-
-// Whether row `y` of `bgra` holds ink between columns `left` and `right`
-// (excluded): its darkest and lightest pixels differ clearly.
-bool rowHasInk(const cv::Mat& bgra, int y, int left, int right) {
-  int darkest = 3 * 255;
-  int lightest = 0;
-  const std::uint8_t* pixel = bgra.ptr<std::uint8_t>(y) + 4 * left;
-  for (int x = left; x < right; ++x, pixel += 4) {
-    const int grey = pixel[0] + pixel[1] + pixel[2];
-    darkest = std::min(darkest, grey);
-    lightest = std::max(lightest, grey);
-  }
-  return lightest - darkest >= kInkContrast;
-}
 
 // Grows `box` over rows of ink that go on from its first or last row, up
 // to rows `above` and `below` (excluded; where the neighbouring lines'

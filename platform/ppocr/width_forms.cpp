@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/ppocr/character_kinds.h"
 #include "platform/ppocr/ink_columns.h"
 #include "platform/text.h"
 
@@ -179,8 +180,7 @@ void settleWidthForms(std::vector<PlacedCharacter>& characters,
     // A yen sign before a number, and a percent sign after one, are told
     // by their size, whether or not their ink runs into the number's.
     auto isDigitAt = [&](std::size_t at) {
-      return at < characters.size() && characters[at].text.size() == 1 &&
-             characters[at].text[0] >= '0' && characters[at].text[0] <= '9';
+      return at < characters.size() && isDigit(characters[at].text);
     };
     const bool yen = pair->half == "¥" && isDigitAt(i + 1);
     const bool percent = pair->half == "%" && i > 0 && isDigitAt(i - 1);
