@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,39 +16,86 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A TCP listener on the loopback address at the port of a free display
-// number; the number is -1 when none could be bound.
+// A TCP listener at the port of a free display number on every address of
+// this machine, IPv4 and IPv6 where the machine has it: whatever address
+// the machine's own name for itself resolves to reaches it. The number is
+// -1 when no port could be bound.
 struct TcpDisplay {
   Descriptor listener;
   int number = -1;
 
   TcpDisplay() {
     for (int candidate = 150; candidate < 250 && number < 0; ++candidate) {
-      Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(6000 + candidate));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&address),
-                 sizeof address) == 0 &&
-          ::listen(socket.get(), 4) == 0) {
+      const auto port = htons(static_cast<std::uint16_t>(6000 + candidate));
+      Descriptor socket = listenOnAllAddresses(port);
+      if (socket.valid()) {
         listener = std::move(socket);
         number = candidate;
       }
     }
   }
+
+ private:
+  static bool bindAndListen(const Descriptor& socket, const sockaddr* address,
+                            socklen_t length) {
+    return socket.valid() && ::bind(socket.get(), address, length) == 0 &&
+           ::listen(socket.get(), 4) == 0;
+  }
+
+  static Descriptor listenOnAllAddresses(std::uint16_t port) {
+    Descriptor dualStack(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int off = 0;
+    sockaddr_in6 any6{};
+    any6.sin6_family = AF_INET6;
+    any6.sin6_port = port;
+    any6.sin6_addr = in6addr_any;
+    if (dualStack.valid() &&
+        ::setsockopt(dualStack.get(), IPPROTO_IPV6, IPV6_V6ONLY, &off,
+                     sizeof off) == 0 &&
+        bindAndListen(dualStack, reinterpret_cast<sockaddr*>(&any6),
+                      sizeof any6)) {
+      return dualStack;
+    }
+    Descriptor ipv4(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in any4{};
+    any4.sin_family = AF_INET;
+    any4.sin_port = port;
+    any4.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bindAndListen(ipv4, reinterpret_cast<sockaddr*>(&any4), sizeof any4)) {
+      return ipv4;
+    }
+    return {};
+  }
 };
+
+// Whether the machine resolves the name at all: a machine whose hosts file
+// has no "localhost" cannot show that a display is reached by name.
+bool resolves(const char* host) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host, nullptr, &hints, &found) != 0) return false;
+  ::freeaddrinfo(found);
+  return true;
+}
 
 TEST(ConnectToDisplay, ReachesATcpDisplayByAddressAndByName) {
   const TcpDisplay display;
   ASSERT_GE(display.number, 0);
   for (const std::string host : {"127.0.0.1", "localhost"}) {
     SCOPED_TRACE(host);
+    if (!resolves(host.c_str())) {
+      GTEST_SKIP() << "this machine does not resolve " << host;
+    }
     const std::string name = host + ":" + std::to_string(display.number) + ".0";
-    const DisplaySocket socket =
-        connectToDisplay(name.c_str(), Clock::now() + 5s);
-    EXPECT_TRUE(socket.socket.valid());
-    EXPECT_EQ(socket.screen, 0);
+    try {
+      const DisplaySocket socket =
+          connectToDisplay(name.c_str(), Clock::now() + 5s);
+      EXPECT_TRUE(socket.socket.valid());
+      EXPECT_EQ(socket.screen, 0);
+    } catch (const DisplayUnreachable&) {
+      ADD_FAILURE() << name << " was not reached";
+    }
   }
 }
 
