@@ -33,8 +33,11 @@ fail() {
 # manual pages and the copyright.
 for file in usr/bin/pane-reader usr/bin/pane-roster usr/bin/pane-ocr \
   usr/bin/pane-inspect usr/lib/pane/libonnxruntime.so.1 \
-  usr/share/pane/models/ch_PP-OCRv4_det_opt.ort \
-  usr/share/pane/models/ch_PP-OCRv4_rec_opt.ort \
+  usr/share/pane/models/ch_PP-OCRv4_det.ort \
+  usr/share/pane/models/ch_PP-OCRv4_rec.ort \
+  usr/share/pane/models/ch_PP-OCRv4_det.blocked.ort \
+  usr/share/pane/models/ch_PP-OCRv4_rec.blocked.ort \
+  usr/share/pane/models/blocked-layout-width \
   usr/share/pane/models/ppocr_keys_v1.txt \
   usr/share/man/man1/pane-reader.1.gz usr/share/man/man1/pane-roster.1.gz \
   usr/share/doc/pane/copyright usr/share/doc/pane/changelog.gz; do

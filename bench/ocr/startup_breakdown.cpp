@@ -67,11 +67,12 @@ Report timeSteps(const std::filesystem::path& directory,
   Stopwatch stopwatch;
   ppocr::prepareRuntime();
   steps.runtime = stopwatch.next();
+  const ppocr::ModelFiles files = ppocr::modelFilesFor(directory);
   auto detectionModel = std::make_unique<ppocr::OnnxModel>(
-      directory / ppocr::model_files::kDetection, ppocr::detectionThreads());
+      files.detection, ppocr::detectionThreads());
   steps.detectionSession = stopwatch.next();
-  auto recognitionModel = std::make_unique<ppocr::OnnxModel>(
-      directory / ppocr::model_files::kRecognition, 1);
+  auto recognitionModel =
+      std::make_unique<ppocr::OnnxModel>(files.recognition, 1);
   steps.recognitionSession = stopwatch.next();
   auto characters = std::make_unique<ppocr::CharacterList>(
       directory / ppocr::model_files::kCharacters);

@@ -1,12 +1,38 @@
 #pragma once
 
+#include <filesystem>
+
+#include "platform/ppocr/vector_block.h"
+
 // The files of a model folder, as the build puts them there: the PP-OCRv4
 // models with ONNX Runtime's graph optimizations already applied, saved in
-// ONNX Runtime's own format, and the recognition model's character list.
+// ONNX Runtime's own format, each in two forms (one for any processor, one
+// laid out for the channel block width of the machine that prepared it, which
+// the width file records), and the recognition model's character list.
 namespace ppocr::model_files {
 
-inline constexpr const char* kDetection = "ch_PP-OCRv4_det_opt.ort";
-inline constexpr const char* kRecognition = "ch_PP-OCRv4_rec_opt.ort";
+inline constexpr const char* kDetection = "ch_PP-OCRv4_det.ort";
+inline constexpr const char* kRecognition = "ch_PP-OCRv4_rec.ort";
+inline constexpr const char* kBlockedDetection = "ch_PP-OCRv4_det.blocked.ort";
+inline constexpr const char* kBlockedRecognition =
+    "ch_PP-OCRv4_rec.blocked.ort";
+inline constexpr const char* kBlockWidth = "blocked-layout-width";
 inline constexpr const char* kCharacters = "ppocr_keys_v1.txt";
 
 }  // namespace ppocr::model_files
+
+namespace ppocr {
+
+struct ModelFiles {
+  std::filesystem::path detection;
+  std::filesystem::path recognition;
+};
+
+// The form of the two models to run on a processor of the given block width:
+// the blocked form where the folder's was laid out for exactly that width,
+// the portable form otherwise (a width not known, or a width file that is
+// missing, unreadable or names another width).
+[[nodiscard]] ModelFiles modelFilesFor(const std::filesystem::path& directory,
+                                       int blockWidth = nchwcBlockWidth());
+
+}  // namespace ppocr

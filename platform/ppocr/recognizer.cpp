@@ -71,11 +71,11 @@ struct Recognizer::Models {
 // itself; each of them runs on one thread.
 std::unique_ptr<Recognizer::Models> Recognizer::load(
     const std::filesystem::path& directory) {
-  std::future<OnnxModel> recognition = std::async(
-      std::launch::async, [file = directory / model_files::kRecognition] {
-        return OnnxModel(file, 1);
-      });
-  OnnxModel detection(directory / model_files::kDetection, detectionThreads());
+  const ModelFiles files = modelFilesFor(directory);
+  std::future<OnnxModel> recognition =
+      std::async(std::launch::async,
+                 [file = files.recognition] { return OnnxModel(file, 1); });
+  OnnxModel detection(files.detection, detectionThreads());
   CharacterList characters(directory / model_files::kCharacters);
   return std::make_unique<Models>(std::move(detection), recognition.get(),
                                   std::move(characters));

@@ -1,7 +1,7 @@
 // The tools of the Debian package, unpacked into a folder of their own (not
 // installed), against fixture windows on a virtual desktop: they must find
 // their models and their recognition runtime inside the package, wherever
-// it was unpacked.
+// it was unpacked, and on whatever processor.
 //
 //   pane_package_tests --unpacked=DIR [gtest options]
 //
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -82,6 +83,44 @@ TEST(PackagedTools, RosterReaderAndInspectRunFromTheUnpackedPackage) {
   EXPECT_TRUE(inspect.standardOutput.find("Title matches: 1\n") !=
               std::string::npos)
       << inspect.standardOutput;
+}
+
+// The package carries its models in two forms: one laid out for the vector
+// width of the machine that built it, and one for any processor. Unpacked
+// on a machine of another width (here: the width file names a width no
+// processor has, and the blocked models are not there at all), the reader
+// reads with the portable form.
+TEST(PackagedTools, ReaderOnAProcessorOfAnotherWidthUsesThePortableModels) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::path(testing::TempDir()) / "pane-other-processor";
+  fs::remove_all(copy);
+  const fs::path models = copy / "usr/share/pane/models";
+  fs::create_directories(copy / "usr/bin");
+  fs::create_directories(copy / "usr/lib");
+  fs::create_directories(models);
+  fs::copy_file(unpackedRoot / "usr/bin/pane-reader",
+                copy / "usr/bin/pane-reader");
+  fs::create_directory_symlink(unpackedRoot / "usr/lib/pane",
+                               copy / "usr/lib/pane");
+  for (const auto& entry :
+       fs::directory_iterator(unpackedRoot / "usr/share/pane/models")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".blocked.") == std::string::npos &&
+        name != "blocked-layout-width") {
+      fs::create_symlink(entry.path(), models / name);
+    }
+  }
+  std::ofstream(models / "blocked-layout-width") << "3\n";
+
+  VirtualDesktop desktop;
+  (void)desktop.openWindows("[" + chatWindow("周末爬山小队", 40, 40) + "]");
+  const Outcome reader = run({(copy / "usr/bin/pane-reader").string(), "爬山"},
+                             desktop.environment(), std::chrono::minutes(2));
+  EXPECT_EQ(reader.exitStatus, 0) << reader.standardError;
+  EXPECT_EQ(reader.standardError, "");
+  EXPECT_TRUE(reader.standardOutput.find("北门集合") != std::string::npos)
+      << reader.standardOutput;
+  fs::remove_all(copy);
 }
 
 }  // namespace

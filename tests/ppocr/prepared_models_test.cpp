@@ -1,6 +1,8 @@
 // The models the build prepares (activations rewritten, scales and shifts
-// folded, saved in ONNX Runtime's format) compute what the published models
-// compute: both run on the same input and their outputs are compared.
+// folded, saved in ONNX Runtime's format, in both forms) compute what the
+// published models compute: both run on the same input and their outputs
+// are compared. And the form a processor runs is the one laid out for its
+// vector width, or else the portable one.
 
 #include <gtest/gtest.h>
 #include <onnxruntime_cxx_api.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,12 +39,20 @@ std::vector<float> outputOf(Ort::Value& value) {
 TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
   ppocr::prepareRuntime();
   Ort::Env env(ORT_LOGGING_LEVEL_FATAL, "prepared-models-test");
+  // Both forms: the portable one, and the one laid out for this machine's
+  // vector width, which the build made here.
   const std::vector<Case> cases = {
       {"ch_PP-OCRv4_det_infer.onnx",
        ppocr::model_files::kDetection,
        {1, 3, 96, 160}},
+      {"ch_PP-OCRv4_det_infer.onnx",
+       ppocr::model_files::kBlockedDetection,
+       {1, 3, 96, 160}},
       {"ch_PP-OCRv4_rec_infer.onnx",
        ppocr::model_files::kRecognition,
+       {1, 3, 48, 240}},
+      {"ch_PP-OCRv4_rec_infer.onnx",
+       ppocr::model_files::kBlockedRecognition,
        {1, 3, 48, 240}},
   };
   std::mt19937 random(7);
@@ -84,6 +95,47 @@ TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
     // Probabilities; rounding alone differs by some 1e-6.
     EXPECT_LT(largest, 1e-4f);
   }
+}
+
+TEST(PreparedModelsTest, TheBlockedFormOnlyWhereTheWidthsAgree) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / "prepared-models";
+  struct Width {
+    const char* recorded;  // the width file's bytes; nullptr: no file
+    int processor;
+    bool blocked;
+  };
+  const std::vector<Width> widths = {
+      {"8\n", 8, true},    {"16\n", 16, true},  {"16\n", 8, false},
+      {"8\n", 16, false},  {"0\n", 0, false},   {nullptr, 8, false},
+      {"", 8, false},      {"8", 8, false},     {"8 \n", 8, false},
+      {"08x\n", 8, false}, {"-8\n", -8, false},
+  };
+  for (const Width& w : widths) {
+    SCOPED_TRACE(testing::Message() << (w.recorded ? w.recorded : "(none)")
+                                    << " on " << w.processor);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (w.recorded != nullptr) {
+      std::ofstream(folder / ppocr::model_files::kBlockWidth) << w.recorded;
+    }
+    const ppocr::ModelFiles files = ppocr::modelFilesFor(folder, w.processor);
+    EXPECT_EQ(files.detection.filename(),
+              w.blocked ? ppocr::model_files::kBlockedDetection
+                        : ppocr::model_files::kDetection);
+    EXPECT_EQ(files.recognition.filename(),
+              w.blocked ? ppocr::model_files::kBlockedRecognition
+                        : ppocr::model_files::kRecognition);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The width the build recorded is this machine's, so the tools built here
+// run the faster form.
+TEST(PreparedModelsTest, TheBuildRecordsThisMachinesWidth) {
+  const ppocr::ModelFiles files =
+      ppocr::modelFilesFor(ppocr::defaultModelDirectory());
+  EXPECT_EQ(files.detection.filename(), ppocr::model_files::kBlockedDetection);
 }
 
 }  // namespace

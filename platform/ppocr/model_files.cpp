@@ -1,0 +1,39 @@
+#include "platform/ppocr/model_files.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <string_view>
+
+namespace ppocr {
+namespace {
+
+// The width in the folder's width file: a number and a line end, nothing
+// else; 0 when the file is missing or holds anything else.
+int recordedBlockWidth(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, 8> bytes{};
+  in.read(bytes.data(), bytes.size());
+  std::string_view text(bytes.data(), std::size_t(in.gcount()));
+  if (!text.ends_with('\n')) return 0;
+  text.remove_suffix(1);
+  int width = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), width);
+  return error == std::errc() && end == text.data() + text.size() ? width : 0;
+}
+
+}  // namespace
+
+ModelFiles modelFilesFor(const std::filesystem::path& directory,
+                         int blockWidth) {
+  if (blockWidth > 0 &&
+      recordedBlockWidth(directory / model_files::kBlockWidth) == blockWidth) {
+    return {directory / model_files::kBlockedDetection,
+            directory / model_files::kBlockedRecognition};
+  }
+  return {directory / model_files::kDetection,
+          directory / model_files::kRecognition};
+}
+
+}  // namespace ppocr
