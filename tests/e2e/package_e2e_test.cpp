@@ -113,7 +113,8 @@ TEST(PackagedTools, ReaderOnAProcessorOfAnotherWidthUsesThePortableModels) {
   std::ofstream(models / "blocked-layout-width") << "3\n";
 
   VirtualDesktop desktop;
-  (void)desktop.openWindows("[" + chatWindow("周末爬山小队", 40, 40) + "]");
+  const auto fixture =
+      desktop.openWindows("[" + chatWindow("周末爬山小队", 40, 40) + "]");
   const Outcome reader = run({(copy / "usr/bin/pane-reader").string(), "爬山"},
                              desktop.environment(), std::chrono::minutes(2));
   EXPECT_EQ(reader.exitStatus, 0) << reader.standardError;
