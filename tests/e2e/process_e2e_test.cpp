@@ -76,7 +76,7 @@ enum class Setup {
 // way round; any other name as it is.
 std::string otherModel(std::string name) {
   for (const auto& [from, to] :
-       {std::pair{"_det_", "_rec_"}, std::pair{"_rec_", "_det_"}}) {
+       {std::pair{"_det.", "_rec."}, std::pair{"_rec.", "_det."}}) {
     if (const std::size_t at = name.find(from); at != std::string::npos) {
       return name.replace(at, 5, to);
     }
@@ -85,7 +85,7 @@ std::string otherModel(std::string name) {
 }
 
 // A copy of the build tree's installation layout in a scratch folder, with
-// one part damaged or left out. The executable is copied, not linked: the
+// one part damaged or left out (a model in both its prepared forms). The executable is copied, not linked: the
 // tools find their models and library from their own path.
 fs::path installCopy(const fs::path& root, const std::string& tool,
                      Setup setup) {
@@ -107,7 +107,7 @@ fs::path installCopy(const fs::path& root, const std::string& tool,
       // Both load, and fail when run on input of the other's shape.
       fs::create_symlink(entry.path(), models / otherModel(name.string()));
     } else if (setup == Setup::DamagedModel &&
-               name.string().find("_det_") != std::string::npos) {
+               name.string().find("_det.") != std::string::npos) {
       // The first kilobyte of the model: a file that ends in the middle.
       std::ifstream in(entry.path(), std::ios::binary);
       std::string head(1024, '\0');
