@@ -33,8 +33,8 @@ fail() {
 # manual pages and the copyright.
 for file in usr/bin/pane-reader usr/bin/pane-roster usr/bin/pane-ocr \
   usr/bin/pane-inspect usr/lib/pane/libonnxruntime.so.1 \
-  usr/share/pane/models/ch_PP-OCRv4_det.ort \
-  usr/share/pane/models/ch_PP-OCRv4_rec.ort \
+  usr/share/pane/models/ch_PP-OCRv4_det.onnx \
+  usr/share/pane/models/ch_PP-OCRv4_rec.onnx \
   usr/share/pane/models/ch_PP-OCRv4_det.blocked.ort \
   usr/share/pane/models/ch_PP-OCRv4_rec.blocked.ort \
   usr/share/pane/models/blocked-layout-width \

@@ -40,7 +40,7 @@ Ort::Env& environment() {
   return runtime.env;
 }
 
-Ort::SessionOptions sessionOptions(int threads) {
+Ort::SessionOptions sessionOptions(int threads, bool prepared) {
   Ort::SessionOptions options;
   // Operators run one after the other, each spread over `threads` threads;
   // waiting threads sleep rather than spin, as the machine is shared.
@@ -48,13 +48,18 @@ Ort::SessionOptions sessionOptions(int threads) {
   options.SetInterOpNumThreads(1);
   options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
   options.AddConfigEntry("session.intra_op.allow_spinning", "0");
-  // The build saved the models with every graph optimization applied, in
-  // ONNX Runtime's own format: a ready graph that is used where it lies in
-  // the mapped file, weights included, instead of being parsed and copied.
-  options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_DISABLE_ALL);
-  options.AddConfigEntry("session.load_model_format", "ORT");
-  options.AddConfigEntry("session.use_ort_model_bytes_directly", "1");
-  options.AddConfigEntry("session.use_ort_model_bytes_for_initializers", "1");
+  if (prepared) {
+    // Saved by the build with every graph optimization applied, in ONNX
+    // Runtime's own format: a ready graph that is used where it lies in the
+    // mapped file, weights included, instead of being parsed and copied.
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_DISABLE_ALL);
+    options.AddConfigEntry("session.load_model_format", "ORT");
+    options.AddConfigEntry("session.use_ort_model_bytes_directly", "1");
+    options.AddConfigEntry("session.use_ort_model_bytes_for_initializers", "1");
+  } else {
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    options.AddConfigEntry("session.load_model_format", "ONNX");
+  }
   // Tensors come from the environment's pool instead of an arena of each
   // session's own: the two models share the memory, in huge pages.
   options.AddConfigEntry("session.use_env_allocators", "1");
@@ -81,7 +86,7 @@ Ort::Session openSession(const std::filesystem::path& file,
   Ort::Env& env = environment();
   try {
     return Ort::Session(env, bytes.data(), bytes.size(),
-                        sessionOptions(threads));
+                        sessionOptions(threads, file.extension() == ".ort"));
   } catch (const Ort::Exception& e) {
     throw platform::PlatformError("无法加载文字识别模型 " + file.string() +
                                   "：" + e.what());

@@ -16,14 +16,15 @@ namespace ppocr {
 // platform::PlatformError.
 void prepareRuntime();
 
-// One model in ONNX Runtime's own format, run by an ONNX Runtime session on
-// the CPU straight from the mapped file, with one float input and one float
-// output.
+// One model run by an ONNX Runtime session on the CPU, with one float input
+// and one float output. A model in ONNX Runtime's own format (an .ort file)
+// is already optimized and runs straight from the mapped file; an ONNX model
+// (any other file) is optimized for this processor as it is loaded.
 class OnnxModel {
  public:
-  // Loads the model (an .ort file) to run each operator on up to `threads`
-  // threads. Throws platform::PlatformError naming the file when it is
-  // missing or ONNX Runtime cannot load it.
+  // Loads the model to run each operator on up to `threads` threads. Throws
+  // platform::PlatformError naming the file when it is missing or ONNX
+  // Runtime cannot load it.
   OnnxModel(const std::filesystem::path& file, int threads);
 
   // Runs the model on `input` (a tensor of the given shape, borrowed, not

@@ -1,15 +1,14 @@
-// ppocr-optimize-model IN.onnx PORTABLE.ort BLOCKED.ort
+// ppocr-optimize-model IN.onnx OUT.ort
 // ppocr-optimize-model --block-width OUT.txt
 //
-// Build step: lets ONNX Runtime apply its graph optimizations to a model
-// once and saves the result in ONNX Runtime's own format, so that the tools
-// load a ready graph, in place from the mapped file, instead of parsing a
-// model and redoing that work every time they start. It saves two forms:
-// PORTABLE with every optimization that holds on any processor, and BLOCKED
-// with the channel-blocked layout as well, which is faster but laid out for
-// the vector width of this machine. The second form of the command records
-// that width, so that a model folder carried to another machine (an
-// installed package) is run in the portable form there.
+// Build step: lets ONNX Runtime apply all its graph optimizations to a
+// model once and saves the result in ONNX Runtime's own format, so that the
+// tools load a ready graph, in place from the mapped file, instead of
+// parsing a model and redoing that work every time they start. The saved
+// graph is laid out for the vector width of the machine it was made on; the
+// second form of the command records that width, so that a model folder
+// carried to a machine of another width (an installed package) is not run
+// in a layout that is wrong there.
 
 #include <onnxruntime_cxx_api.h>
 
@@ -22,16 +21,6 @@
 #include "platform/ppocr/vector_block.h"
 
 namespace {
-
-void save(Ort::Env& env, const char* model, const char* saved,
-          GraphOptimizationLevel level) {
-  Ort::SessionOptions options;
-  options.SetIntraOpNumThreads(1);
-  options.SetGraphOptimizationLevel(level);
-  options.AddConfigEntry("session.save_model_format", "ORT");
-  options.SetOptimizedModelFilePath(saved);
-  Ort::Session session(env, model, options);
-}
 
 int recordBlockWidth(const char* file) {
   std::ofstream out(file, std::ios::trunc);
@@ -50,9 +39,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--block-width") == 0) {
     return recordBlockWidth(argv[2]);
   }
-  if (argc != 4) {
+  if (argc != 3) {
     std::fputs(
-        "usage: ppocr-optimize-model IN.onnx PORTABLE.ort BLOCKED.ort\n"
+        "usage: ppocr-optimize-model IN.onnx OUT.ort\n"
         "       ppocr-optimize-model --block-width OUT.txt\n",
         stderr);
     return 2;
@@ -60,8 +49,12 @@ int main(int argc, char** argv) {
   try {
     ppocr::loadRuntime();
     Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "ppocr-optimize-model");
-    save(env, argv[1], argv[2], GraphOptimizationLevel::ORT_ENABLE_EXTENDED);
-    save(env, argv[1], argv[3], GraphOptimizationLevel::ORT_ENABLE_ALL);
+    Ort::SessionOptions options;
+    options.SetIntraOpNumThreads(1);
+    options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+    options.AddConfigEntry("session.save_model_format", "ORT");
+    options.SetOptimizedModelFilePath(argv[2]);
+    Ort::Session session(env, argv[1], options);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ppocr-optimize-model: %s: %s\n", argv[1], e.what());

@@ -85,12 +85,12 @@ TEST(PackagedTools, RosterReaderAndInspectRunFromTheUnpackedPackage) {
       << inspect.standardOutput;
 }
 
-// The package carries its models in two forms: one laid out for the vector
-// width of the machine that built it, and one for any processor. Unpacked
-// on a machine of another width (here: the width file names a width no
-// processor has, and the blocked models are not there at all), the reader
-// reads with the portable form.
-TEST(PackagedTools, ReaderOnAProcessorOfAnotherWidthUsesThePortableModels) {
+// The package carries its models in two forms: one prepared and laid out for
+// the vector width of the machine that built it, and ONNX models for any
+// processor. Unpacked on a machine of another width (here: the width file
+// names a width no processor has, and the prepared models are not there at
+// all), the reader reads with the ONNX form.
+TEST(PackagedTools, ReaderOnAProcessorOfAnotherWidthUsesTheOnnxModels) {
   namespace fs = std::filesystem;
   const fs::path copy = fs::path(testing::TempDir()) / "pane-other-processor";
   fs::remove_all(copy);

@@ -1,8 +1,8 @@
 // The models the build prepares (activations rewritten, scales and shifts
-// folded, saved in ONNX Runtime's format, in both forms) compute what the
-// published models compute: both run on the same input and their outputs
-// are compared. And the form a processor runs is the one laid out for its
-// vector width, or else the portable one.
+// folded; as ONNX models and saved in ONNX Runtime's format) compute what
+// the published models compute: both run on the same input and their
+// outputs are compared. And the form a processor runs is the one laid out
+// for its vector width, or else the ONNX one.
 
 #include <gtest/gtest.h>
 #include <onnxruntime_cxx_api.h>
@@ -39,7 +39,7 @@ std::vector<float> outputOf(Ort::Value& value) {
 TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
   ppocr::prepareRuntime();
   Ort::Env env(ORT_LOGGING_LEVEL_FATAL, "prepared-models-test");
-  // Both forms: the portable one, and the one laid out for this machine's
+  // Both forms: the ONNX one, and the one laid out for this machine's
   // vector width, which the build made here.
   const std::vector<Case> cases = {
       {"ch_PP-OCRv4_det_infer.onnx",
