@@ -111,11 +111,7 @@ void* HugePagePool::allocate(std::size_t size) {
     }
   } else {
     if (next_ == nullptr || std::size_t(end_ - next_) < size) {
-      try {
-        addRegion(size);
-      } catch (const std::bad_alloc&) {
-        return nullptr;
-      }
+      addRegion(size);
     }
     block = next_;
     next_ += size;

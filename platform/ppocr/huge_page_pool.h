@@ -36,8 +36,11 @@ class HugePagePool : public OrtAllocator {
   [[nodiscard]] std::size_t usedBytes() const;
 
   // The allocator's two operations, which ONNX Runtime calls: a block of
-  // at least `size` bytes aligned for vector kernels (null when the system
-  // has no memory left or `size` is 0), and giving one back.
+  // at least `size` bytes aligned for vector kernels (null when `size` is
+  // 0), and giving one back. When the system has no memory left, allocate
+  // throws std::bad_alloc, as ONNX Runtime's own allocators do: its kernels
+  // use a block without checking it, and catch the exception around a run
+  // and report it as the run's failure.
   void* allocate(std::size_t size);
   void release(void* block);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/ppocr/runtime_library.h"
@@ -97,3 +98,20 @@ TEST_F(HugePagePoolTest, GivesAlignedWritableBlocksAndNoneForNothing) {
 }
 
 }  // namespace
+
+// ONNX Runtime's kernels use what an allocator returns without checking it
+// (a null block was a segmentation fault in a run under a low address-space
+// limit); they expect std::bad_alloc, which the run then reports as its
+// failure. The pool stays usable afterwards.
+TEST_F(HugePagePoolTest, ThrowsWhenTheSystemHasNoMemoryForARequest) {
+  ppocr::HugePagePool pool;
+  void* before = pool.allocate(kMiB);
+  ASSERT_NE(before, nullptr);
+  const std::size_t beyondAnyAddressSpace = std::size_t{1} << 62;
+  EXPECT_THROW((void)pool.allocate(beyondAnyAddressSpace), std::bad_alloc);
+  void* after = pool.allocate(kMiB);
+  ASSERT_NE(after, nullptr);
+  std::memset(after, 0xcd, kMiB);
+  pool.release(before);
+  pool.release(after);
+}
