@@ -16,13 +16,19 @@ inline bool isCapital(const std::string& text) {
   return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
 }
 
+// A CJK unified ideograph (U+4E00 to U+9FFF, lead bytes E4 to E9).
+inline bool isIdeograph(const std::string& text) {
+  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+  return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
+}
+
 // Chinese text: an ideograph, a CJK mark (U+3000 to U+303F) or a
 // full-width form (U+FF00 to U+FFEF).
 inline bool isChinese(const std::string& text) {
   if (text.size() != 3) return false;
   const auto lead = static_cast<unsigned char>(text[0]);
   const auto second = static_cast<unsigned char>(text[1]);
-  return (lead >= 0xE4 && lead <= 0xE9) || (lead == 0xE3 && second == 0x80) ||
+  return isIdeograph(text) || (lead == 0xE3 && second == 0x80) ||
          (lead == 0xEF && second >= 0xBC);
 }
 

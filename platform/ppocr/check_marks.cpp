@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "platform/ppocr/ink_columns.h"
@@ -29,17 +28,11 @@ constexpr float kReach = 0.3f;
 
 bool looksLikeCheckMark(const std::vector<InkRows>& rows, const InkRun& run,
                         float fontSize) {
-  int top = std::numeric_limits<int>::max();
-  int bottom = -1;
-  for (int x = run.left; x <= run.right; ++x) {
-    if (rows[x].top < 0) continue;
-    top = std::min(top, rows[x].top);
-    bottom = std::max(bottom, rows[x].bottom);
-  }
-  if (bottom < top) return false;
-  const float height = float(bottom - top + 1);
+  const std::optional<InkRows> extent = inkExtent(rows, run);
+  if (!extent) return false;
+  const float height = float(extent->bottom - extent->top + 1);
   const float width = float(run.width());
-  const float drop = float(rows[run.left].top - top);
+  const float drop = float(rows[run.left].top - extent->top);
   return height <= kMaxHeight * fontSize && height >= kMinHeight * fontSize &&
          width >= kMinWidthToHeight * height && width <= kMaxWidth * fontSize &&
          drop >= kLeftStrokeDrop * height;

@@ -50,10 +50,9 @@ void settleDotRows(std::vector<PlacedCharacter>& characters,
     if (ink.empty()) {
       ink = inkColumns(band);
       rows = inkRows(band);
-      for (const InkRows& column : rows) {
-        if (column.top < 0) continue;
-        textTop = textTop < 0 ? column.top : std::min(textTop, column.top);
-        textBottom = std::max(textBottom, column.bottom);
+      if (const auto text = inkExtent(rows, {0, band.cols - 1})) {
+        textTop = text->top;
+        textBottom = text->bottom;
       }
     }
     const float from = first > 0 ? characters[first - 1].center : 0.0f;
@@ -71,23 +70,17 @@ void settleDotRows(std::vector<PlacedCharacter>& characters,
       InkRun run{x, x};
       while (run.right + 1 < int(ink.size()) && ink[run.right + 1]) ++run.right;
       x = run.right + 1;
-      int top = band.rows;
-      int bottom = -1;
-      for (int c = run.left; c <= run.right; ++c) {
-        if (rows[c].top < 0) continue;
-        top = std::min(top, rows[c].top);
-        bottom = std::max(bottom, rows[c].bottom);
-      }
+      const std::optional<InkRows> extent = inkExtent(rows, run);
       const bool inside = float(run.left) > from && float(run.right) < to;
-      if (bottom < 0 || !inside) continue;
-      if (run.width() > most || bottom - top + 1 > most) {
+      if (!extent || !inside) continue;
+      if (run.width() > most || extent->bottom - extent->top + 1 > most) {
         // A glyph: the neighbours' own ink may reach past the middles the
         // model placed them at, but none stands between two dots.
         glyphs.push_back(run);
         continue;
       }
-      dots.push_back(
-          {float(run.left + run.right + 1) / 2.0f, float(top + bottom) / 2.0f});
+      dots.push_back({float(run.left + run.right + 1) / 2.0f,
+                      float(extent->top + extent->bottom) / 2.0f});
     }
     // The dots of a row stand at one height; a smaller or stray bit of a
     // neighbour's glyph does not.

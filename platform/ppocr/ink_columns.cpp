@@ -132,6 +132,21 @@ std::vector<InkRows> inkRows(const cv::Mat& band) {
   return rows;
 }
 
+std::optional<InkRows> inkExtent(const std::vector<InkRows>& rows,
+                                 const InkRun& run) {
+  std::optional<InkRows> extent;
+  for (int x = run.left; x <= run.right; ++x) {
+    if (rows[x].top < 0) continue;
+    if (!extent) {
+      extent = rows[x];
+      continue;
+    }
+    extent->top = std::min(extent->top, rows[x].top);
+    extent->bottom = std::max(extent->bottom, rows[x].bottom);
+  }
+  return extent;
+}
+
 std::vector<bool> inkRowsIn(const cv::Mat& band, const InkRun& run) {
   const int background = backgroundOf(band);
   std::vector<bool> filled(band.rows);

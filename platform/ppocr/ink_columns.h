@@ -52,6 +52,11 @@ struct InkRows {
 };
 [[nodiscard]] std::vector<InkRows> inkRows(const cv::Mat& band);
 
+// The first and last rows holding ink in any of the run's columns, from
+// the band's inkRows; nullopt when none of them holds ink.
+[[nodiscard]] std::optional<InkRows> inkExtent(const std::vector<InkRows>& rows,
+                                               const InkRun& run);
+
 // For every row of `band`, whether one of the run's columns holds ink
 // there (as inkRows tells ink from the background).
 [[nodiscard]] std::vector<bool> inkRowsIn(const cv::Mat& band,

@@ -90,15 +90,9 @@ void settleLetterCase(std::vector<PlacedCharacter>& characters,
         return std::nullopt;
       }
     }
-    int top = band.rows;
-    int bottom = -1;
-    for (int x = run->left; x <= run->right; ++x) {
-      if (rows[x].top < 0) continue;
-      top = std::min(top, rows[x].top);
-      bottom = std::max(bottom, rows[x].bottom);
-    }
-    if (bottom < top) return std::nullopt;
-    return bottom - top + 1;
+    const std::optional<InkRows> extent = inkExtent(rows, *run);
+    if (!extent) return std::nullopt;
+    return extent->bottom - extent->top + 1;
   };
   std::vector<int> small;
   std::vector<int> tall;

@@ -85,17 +85,11 @@ void restoreDoubledExclamations(std::vector<PlacedCharacter>& characters,
   auto exclamationShape =
       [&](const InkRun& run) -> std::optional<std::pair<int, int>> {
     if (float(run.width()) > kThinMark * fontSize + 1) return std::nullopt;
-    int top = band.rows;
-    int bottom = -1;
-    for (int x = run.left; x <= run.right; ++x) {
-      if (rows[x].top < 0) continue;
-      top = std::min(top, rows[x].top);
-      bottom = std::max(bottom, rows[x].bottom);
-    }
-    if (bottom < top) return std::nullopt;
+    const std::optional<InkRows> extent = inkExtent(rows, run);
+    if (!extent) return std::nullopt;
     const std::vector<bool> filled = inkRowsIn(band, run);
-    for (int y = (top + bottom) / 2; y < bottom; ++y) {
-      if (!filled[y]) return std::pair{top, bottom};
+    for (int y = (extent->top + extent->bottom) / 2; y < extent->bottom; ++y) {
+      if (!filled[y]) return std::pair{extent->top, extent->bottom};
     }
     return std::nullopt;
   };

@@ -86,21 +86,21 @@ void growOverInkRows(const cv::Mat& bgra, cv::Rect2f& box, int above,
   const int bottom =
       std::clamp(int(std::lround(box.y + box.height)), top + 1, bgra.rows);
   const int most = int(kMostRowsGrown * box.height);
-  if (!rowHasInk(bgra, top, left, right) &&
-      !rowHasInk(bgra, bottom - 1, left, right)) {
-    return;
-  }
+  // Each row is scanned once: growth goes on only from a row with ink.
   int newTop = top;
-  while (newTop > above + 1 && top - newTop < most &&
-         rowHasInk(bgra, newTop, left, right) &&
-         rowHasInk(bgra, newTop - 1, left, right)) {
-    --newTop;
+  if (rowHasInk(bgra, top, left, right)) {
+    while (newTop > above + 1 && top - newTop < most &&
+           rowHasInk(bgra, newTop - 1, left, right)) {
+      --newTop;
+    }
   }
   int newBottom = bottom;
-  while (newBottom < std::min(below, bgra.rows) && newBottom - bottom < most &&
-         rowHasInk(bgra, newBottom - 1, left, right) &&
-         rowHasInk(bgra, newBottom, left, right)) {
-    ++newBottom;
+  if (rowHasInk(bgra, bottom - 1, left, right)) {
+    while (newBottom < std::min(below, bgra.rows) &&
+           newBottom - bottom < most &&
+           rowHasInk(bgra, newBottom, left, right)) {
+      ++newBottom;
+    }
   }
   if (newTop < top) {
     box.height += box.y - float(newTop);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "platform/ppocr/character_kinds.h"
@@ -94,19 +93,10 @@ std::optional<bool> fullWidthBySize(const std::vector<bool>& ink,
   if (digit->left <= mark.right && digit->right >= mark.left) {
     return false;
   }
-  auto extent = [&](const InkRun& run) {
-    InkRows out{std::numeric_limits<int>::max(), -1};
-    for (int x = run.left; x <= run.right; ++x) {
-      if (rows[x].top < 0) continue;
-      out.top = std::min(out.top, rows[x].top);
-      out.bottom = std::max(out.bottom, rows[x].bottom);
-    }
-    return out;
-  };
-  const InkRows sign = extent(mark);
-  const InkRows figure = extent(*digit);
-  if (sign.bottom >= 0 && figure.bottom >= 0 &&
-      (sign.bottom > figure.bottom || sign.top < figure.top)) {
+  const std::optional<InkRows> sign = inkExtent(rows, mark);
+  const std::optional<InkRows> figure = inkExtent(rows, *digit);
+  if (sign && figure &&
+      (sign->bottom > figure->bottom || sign->top < figure->top)) {
     return true;
   }
   return std::nullopt;

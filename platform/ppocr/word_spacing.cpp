@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/ppocr/character_kinds.h"
 #include "platform/ppocr/ink_columns.h"
 
 namespace ppocr {
@@ -18,12 +19,6 @@ constexpr float kSpacePossible = 0.001f;
 // Between a Chinese character and a Latin one, the glyphs' own margins make
 // the ink useless; only the model's probability counts.
 constexpr float kMixedSpaceLikely = 0.005f;
-
-// A CJK unified ideograph (U+4E00 to U+9FFF, lead bytes E4 to E9).
-bool isIdeograph(const std::string& text) {
-  const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
-  return text.size() == 3 && lead >= 0xE4 && lead <= 0xE9;
-}
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
