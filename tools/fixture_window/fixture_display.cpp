@@ -149,9 +149,54 @@ void FixtureDisplay::create(Window& window) {
   xcb_map_window(c, window.id);
 }
 
+bool FixtureDisplay::clientListAnnounced(x11::Deadline deadline) {
+  auto supportedAtom = connection_.require<xcb_intern_atom_reply_t>(
+      xcb_intern_atom(connection_.get(), 0, sizeof "_NET_SUPPORTED" - 1,
+                      "_NET_SUPPORTED"),
+      deadline);
+  if (!supportedAtom.reply) {
+    return false;
+  }
+  auto supported = connection_.require<xcb_get_property_reply_t>(
+      x11::requestProperty(connection_, connection_.root(),
+                           supportedAtom.reply->atom),
+      deadline);
+  if (!supported.reply || supported.reply->format != 32) {
+    return false;
+  }
+  const auto* atoms = static_cast<const xcb_atom_t*>(
+      xcb_get_property_value(supported.reply.get()));
+  const auto count = xcb_get_property_value_length(supported.reply.get()) / 4;
+  return std::find(atoms, atoms + count, connection_.atoms().netClientList) !=
+         atoms + count;
+}
+
+std::vector<xcb_window_t> FixtureDisplay::windowManagerClients(
+    x11::Deadline deadline) {
+  if (!clientListAnnounced_) {
+    return x11::readClientList(connection_, deadline);
+  }
+  // Only the window manager's own list counts: before it publishes one,
+  // the tools find windows the ICCCM way, and a window there (it carries
+  // WM_STATE from the moment its map request is taken) may be missing from
+  // the list that comes a moment later (sway lists a window only once its
+  // surface shows a picture).
+  auto list = connection_.require<xcb_get_property_reply_t>(
+      x11::requestProperty(connection_, connection_.root(),
+                           connection_.atoms().netClientList),
+      deadline);
+  if (!list.reply || list.reply->format != 32 ||
+      list.reply->type != XCB_ATOM_WINDOW) {
+    return {};
+  }
+  const auto* windows = static_cast<const xcb_window_t*>(
+      xcb_get_property_value(list.reply.get()));
+  return {windows,
+          windows + xcb_get_property_value_length(list.reply.get()) / 4};
+}
+
 void FixtureDisplay::readClientList() {
-  const auto clients =
-      x11::readClientList(connection_, x11::Connection::after(5s));
+  const auto clients = windowManagerClients(x11::Connection::after(5s));
   for (Window& window : windows_) {
     window.listed =
         std::find(clients.begin(), clients.end(), window.id) != clients.end();
@@ -280,6 +325,7 @@ void FixtureDisplay::open(const std::vector<WindowDescription>& descriptions) {
                                &rootEvents);
   if (withWindowManager_) {
     awaitWindowManager(deadline);
+    clientListAnnounced_ = clientListAnnounced(deadline);
   }
   windows_.reserve(descriptions.size());
   for (const WindowDescription& description : descriptions) {

@@ -22,10 +22,13 @@ class FixtureDisplay {
   FixtureDisplay& operator=(const FixtureDisplay&) = delete;
 
   // Opens the windows and returns once each is ready: listed as a client
-  // (x11::readClientList) and, unless minimized, mapped and
-  // painted. Prints each window's id in scene order, one decimal number a
-  // line, as soon as it and those before it are ready. Throws
-  // std::runtime_error when the window manager does not take them in time.
+  // and, unless minimized, mapped and painted. Under a window manager that
+  // announces a client list (in _NET_SUPPORTED), listed means in that list;
+  // under one that keeps none, or none at all, found as the tools find
+  // clients (x11::readClientList). Prints each window's id in scene order,
+  // one decimal number a line, as soon as it and those before it are
+  // ready. Throws std::runtime_error when the window manager does not take
+  // them in time.
   void open(const std::vector<WindowDescription>& descriptions);
 
   // Repaints exposed windows until the display goes away.
@@ -49,10 +52,16 @@ class FixtureDisplay {
   void create(Window& window);
   void paintPicture(Window& window);
   void handle(const xcb_generic_event_t& event);
+  // Whether the window manager announces that it keeps _NET_CLIENT_LIST.
+  [[nodiscard]] bool clientListAnnounced(x11::Deadline deadline);
+  // The clients as the readiness of a window is judged by (see open).
+  [[nodiscard]] std::vector<xcb_window_t> windowManagerClients(
+      x11::Deadline deadline);
   void readClientList();
 
   x11::Connection& connection_;
   bool withWindowManager_;
+  bool clientListAnnounced_ = false;
   xcb_gcontext_t gc_ = XCB_NONE;
   std::vector<Window> windows_;
 };
