@@ -265,6 +265,20 @@ CompositorSession::CompositorSession(Compositor compositor, int width,
                              folder_->logTail());
   }
   display_ = *display;
+  if (compositor == Compositor::kSway) {
+    // sway opens its socket (sway-ipc.UID.PID.sock in its runtime folder)
+    // before it runs the commands of its configuration, the reporter too.
+    for (const auto& entry : fs::directory_iterator(folder / "runtime")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) {
+        swaySocket_ = entry.path().string();
+      }
+    }
+    if (swaySocket_.empty()) {
+      throw std::runtime_error("sway opened no IPC socket:\n" +
+                               folder_->logTail());
+    }
+  }
 }
 
 CompositorSession::~CompositorSession() = default;

@@ -35,12 +35,17 @@ class CompositorSession {
   // The X display of the compositor's XWayland, such as ":3".
   [[nodiscard]] const std::string& display() const { return display_; }
 
+  // The socket sway answers its IPC requests on (swaymsg -s); empty for the
+  // other compositors.
+  [[nodiscard]] const std::string& swaySocket() const { return swaySocket_; }
+
  private:
   struct Folder;
   std::unique_ptr<Folder> folder_;
   std::unique_ptr<ChildProcess> bus_;  // mutter's session bus
   std::unique_ptr<ChildProcess> compositor_;
   std::string display_;
+  std::string swaySocket_;
 };
 
 }  // namespace e2e

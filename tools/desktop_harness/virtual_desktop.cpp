@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
@@ -59,6 +60,49 @@ bool windowManagerReady(x11::Connection& connection, x11::Deadline deadline) {
       connection.require<xcb_get_property_reply_t>(listCookie, deadline);
   return x11::propertyCard32(check.reply.get()).has_value() && list.reply &&
          list.reply->type == XCB_ATOM_WINDOW;
+}
+
+// Where sway puts an X window: its left edge and its size.
+struct Placement {
+  std::int64_t x = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  bool operator==(const Placement&) const = default;
+};
+
+// The placements of the X windows in sway's layout, by window id: the
+// layout sway has decided on, which the windows follow once it has sent
+// them their sizes.
+void collectPlacements(const nlohmann::json& node,
+                       std::map<std::uint32_t, Placement>& placements) {
+  if (node.contains("window") && node.at("window").is_number() &&
+      node.contains("window_rect")) {
+    const auto& rect = node.at("rect");
+    const auto& content = node.at("window_rect");
+    placements[node.at("window").get<std::uint32_t>()] = {
+        rect.at("x").get<std::int64_t>() + content.at("x").get<std::int64_t>(),
+        content.at("width").get<std::int64_t>(),
+        content.at("height").get<std::int64_t>()};
+  }
+  for (const char* children : {"nodes", "floating_nodes"}) {
+    if (node.contains(children)) {
+      for (const auto& child : node.at(children)) {
+        collectPlacements(child, placements);
+      }
+    }
+  }
+}
+
+std::map<std::uint32_t, Placement> swayPlacements(const std::string& socket) {
+  const Outcome outcome =
+      run({"swaymsg", "-s", socket, "-r", "-t", "get_tree"}, {}, 10s);
+  if (outcome.exitStatus != 0) {
+    throw std::runtime_error("swaymsg could not read sway's layout: " +
+                             outcome.standardError);
+  }
+  std::map<std::uint32_t, Placement> placements;
+  collectPlacements(nlohmann::json::parse(outcome.standardOutput), placements);
+  return placements;
 }
 
 }  // namespace
@@ -217,6 +261,55 @@ FixtureWindows VirtualDesktop::startFixture(std::vector<std::string> argv,
   return fixture;
 }
 
+void VirtualDesktop::awaitSwayLayout(
+    const std::vector<std::uint32_t>& windows) const {
+  // sway decides the layout as it takes each window in, but changes one
+  // layout at a time: the next goes out to the windows only once they have
+  // drawn at the sizes of the last, so a window already listed as a client
+  // may be moved and resized moments later (seen with four windows: the
+  // first one full width, then a quarter). Their configure notifications
+  // are watched before the first look, so that none slips between look and
+  // wait.
+  xcb_connection_t* c = connection_->get();
+  const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  for (const std::uint32_t window : windows) {
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &events);
+  }
+  const auto deadline = x11::Connection::after(kStartBound);
+  for (;;) {
+    const auto placements = swayPlacements(compositor_->swaySocket());
+    std::string misplaced;
+    for (const std::uint32_t window : windows) {
+      const auto laidOut = placements.find(window);
+      if (laidOut == placements.end()) {
+        continue;  // not in sway's layout: nothing of sway's to wait for
+      }
+      auto geometry = connection_->require<xcb_get_geometry_reply_t>(
+          xcb_get_geometry(c, window), deadline);
+      auto position = connection_->require<xcb_translate_coordinates_reply_t>(
+          xcb_translate_coordinates(c, window, connection_->root(), 0, 0),
+          deadline);
+      if (!geometry.reply || !position.reply) {
+        throw std::runtime_error("a fixture window went away");
+      }
+      const Placement actual{position.reply->dst_x, geometry.reply->width,
+                             geometry.reply->height};
+      if (actual != laidOut->second) {
+        misplaced += " " + std::to_string(window);
+      }
+    }
+    if (misplaced.empty()) {
+      return;
+    }
+    if (!connection_->waitForEvent(deadline)) {
+      throw std::runtime_error(
+          "the fixture windows did not take the places sway's layout gives "
+          "them in time:" +
+          misplaced);
+    }
+  }
+}
+
 FixtureWindows VirtualDesktop::openWindows(const std::string& sceneJson) const {
   const auto scene = nlohmann::json::parse(sceneJson);
   const auto& windows = scene.is_object() ? scene.at("windows") : scene;
@@ -225,7 +318,11 @@ FixtureWindows VirtualDesktop::openWindows(const std::string& sceneJson) const {
     argv.push_back("--no-window-manager");
   }
   argv.insert(argv.end(), {"--scene", sceneJson});
-  return startFixture(argv, windows.size());
+  FixtureWindows fixture = startFixture(argv, windows.size());
+  if (desktop_ == Desktop::kSway) {
+    awaitSwayLayout(fixture.windows);
+  }
+  return fixture;
 }
 
 FixtureWindows VirtualDesktop::openManyWindows(int count) const {
@@ -234,7 +331,11 @@ FixtureWindows VirtualDesktop::openManyWindows(int count) const {
     argv.push_back("--no-window-manager");
   }
   argv.insert(argv.end(), {"--many", std::to_string(count)});
-  return startFixture(argv, static_cast<std::size_t>(count));
+  FixtureWindows fixture = startFixture(argv, static_cast<std::size_t>(count));
+  if (desktop_ == Desktop::kSway) {
+    awaitSwayLayout(fixture.windows);
+  }
+  return fixture;
 }
 
 std::uint32_t VirtualDesktop::activeWindow() const {

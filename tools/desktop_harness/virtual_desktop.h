@@ -95,7 +95,8 @@ class VirtualDesktop {
   }
 
   // Starts the fixture window program with a scene (JSON text) or with
-  // "--many N", and waits for all its windows to be ready.
+  // "--many N", and waits for all its windows to be ready; under sway also
+  // for them to have the places and sizes its tiling gives them.
   [[nodiscard]] FixtureWindows openWindows(const std::string& sceneJson) const;
   [[nodiscard]] FixtureWindows openManyWindows(int count) const;
 
@@ -125,6 +126,7 @@ class VirtualDesktop {
   void startXvfb(int width, int height);
   void connect(const std::string& display);
   void awaitWindowManager(bool withClientList);
+  void awaitSwayLayout(const std::vector<std::uint32_t>& windows) const;
 
   Desktop desktop_ = Desktop::kOpenbox;
   std::string authorityFile_;
