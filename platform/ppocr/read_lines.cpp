@@ -31,27 +31,30 @@ constexpr float kMargin = 0.15f;
 // Room left and right of the box, so that a narrow last (or first) glyph,
 // a full stop or an "l", is not lost at the edge of the model's input.
 constexpr float kSideMargin = 0.3f;
-// Lines are stretched across by this factor before the model reads them:
-// it gives one output step to every 8 pixels, which at the line's own
-// proportions is too few for runs of narrow glyphs ("ll", "//", "ss"),
-// whose repeats then merge into one character.
-constexpr double kStretch = 1.3;
-// Lines whose ink shows narrow glyphs that may have merged are read again
-// stretched this much, and that reading is kept if it only puts back
-// repeated characters. (Stretching every line this much costs time and
-// makes other errors.)
-constexpr double kCloserStretch = 2.0;
 
-// One line to read: the box's rows with a margin above and below and room
-// on both sides, its emoji painted over, and the ink of the box's own rows
-// over the same columns.
-struct LineImage {
-  cv::Mat pixels;
-  LineInk ink;
-  float boxHeight = 0;
+// A line's reading, and whether its ink shows narrow glyphs that may have
+// merged.
+struct Settled {
+  ReadLine line;
+  bool mayHaveMergedRepeats = false;
 };
 
-// The line of `box`; no pixels when the box lies outside the image.
+// The line read by the model at `stretch` and settled by the rules.
+Settled readAndSettle(const LineReader& reader,
+                      const std::vector<WidthPair>& widthPairs,
+                      const LineImage& line, const CellBlanks& cells,
+                      double stretch) {
+  DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
+  LineReading reading{
+      std::move(decoded.characters),    line.ink, line.boxHeight,
+      line.boxHeight * kEmPerBoxHeight, cells,    widthPairs};
+  settleLine(reading);
+  return {{std::move(reading.text), decoded.confidence},
+          reading.mayHaveMergedRepeats};
+}
+
+}  // namespace
+
 LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
   const float side = box.height * kSideMargin;
@@ -85,29 +88,6 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
   }
   return {pixels, LineInk(bandPixels), box.height};
 }
-
-// A line's reading, and whether its ink shows narrow glyphs that may have
-// merged.
-struct Settled {
-  ReadLine line;
-  bool mayHaveMergedRepeats = false;
-};
-
-// The line read by the model at `stretch` and settled by the rules.
-Settled readAndSettle(const LineReader& reader,
-                      const std::vector<WidthPair>& widthPairs,
-                      const LineImage& line, const CellBlanks& cells,
-                      double stretch) {
-  DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
-  LineReading reading{
-      std::move(decoded.characters),    line.ink, line.boxHeight,
-      line.boxHeight * kEmPerBoxHeight, cells,    widthPairs};
-  settleLine(reading);
-  return {{std::move(reading.text), decoded.confidence},
-          reading.mayHaveMergedRepeats};
-}
-
-}  // namespace
 
 std::vector<ReadLine> readLines(const LineReader& reader,
                                 const std::vector<WidthPair>& widthPairs,

@@ -5,9 +5,34 @@
 #include <vector>
 
 #include "platform/ppocr/models/line_reader.h"
+#include "platform/ppocr/rules/line_ink.h"
 #include "platform/ppocr/rules/width_pairs.h"
 
 namespace ppocr {
+
+// Lines are stretched across by this factor before the model reads them:
+// it gives one output step to every 8 pixels, which at the line's own
+// proportions is too few for runs of narrow glyphs ("ll", "//", "ss"),
+// whose repeats then merge into one character.
+inline constexpr double kStretch = 1.3;
+// Lines whose ink shows narrow glyphs that may have merged are read again
+// stretched this much, and that reading is kept if it only puts back
+// repeated characters. (Stretching every line this much costs time and
+// makes other errors.)
+inline constexpr double kCloserStretch = 2.0;
+
+// One line to read: the box's rows with a margin above and below and room
+// on both sides, its emoji painted over, and the ink of the box's own rows
+// over the same columns.
+struct LineImage {
+  cv::Mat pixels;
+  LineInk ink;
+  float boxHeight = 0;
+};
+
+// The line of `box` of `bgra` as the model reads it; no pixels when the
+// box lies outside the image.
+[[nodiscard]] LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box);
 
 struct ReadLine {
   std::string text;

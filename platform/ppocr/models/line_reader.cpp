@@ -55,26 +55,37 @@ LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
   }
 }
 
-DecodedLine LineReader::read(const cv::Mat& line, double stretch,
-                             float boxHeight) const {
-  const int scaled = scaledWidth(line, stretch);
-  const int width = std::max(kMinWidth, scaled);
+cv::Mat scaledLine(const cv::Mat& line, double stretch) {
+  cv::Mat resized;
+  cv::resize(line, resized, cv::Size(scaledWidth(line, stretch), kHeight), 0,
+             0, cv::INTER_LINEAR);
+  return resized;
+}
+
+LineInput lineInputOf(const cv::Mat& scaled) {
+  const int width = std::max(kMinWidth, scaled.cols);
   const std::size_t plane = std::size_t(kHeight) * width;
   // Padding holds 0, the normalized value of a mid grey.
-  std::vector<float> input(3 * plane, 0.0f);
-  cv::Mat resized;
-  cv::resize(line, resized, cv::Size(scaled, kHeight), 0, 0, cv::INTER_LINEAR);
-  for (int y = 0; y < resized.rows; ++y) {
-    const std::uint8_t* pixel = resized.ptr<std::uint8_t>(y);
-    float* out = input.data() + std::size_t(y) * width;
-    for (int x = 0; x < resized.cols; ++x, pixel += 4) {
+  LineInput input{std::vector<float>(3 * plane, 0.0f), {1, 3, kHeight, width}};
+  for (int y = 0; y < scaled.rows; ++y) {
+    const std::uint8_t* pixel = scaled.ptr<std::uint8_t>(y);
+    float* out = input.values.data() + std::size_t(y) * width;
+    for (int x = 0; x < scaled.cols; ++x, pixel += 4) {
       for (std::size_t c = 0; c < 3; ++c) {
         out[c * plane + x] = pixel[c] / 127.5f - 1.0f;
       }
     }
   }
-  const std::array<std::int64_t, 4> shape = {1, 3, kHeight, width};
-  Ort::Value output = model_.run(input, shape);
+  return input;
+}
+
+DecodedLine LineReader::read(const cv::Mat& line, double stretch,
+                             float boxHeight) const {
+  const cv::Mat resized = scaledLine(line, stretch);
+  const int scaled = resized.cols;
+  LineInput input = lineInputOf(resized);
+  const auto width = input.shape[3];
+  Ort::Value output = model_.run(input.values, input.shape);
   const auto outputShape = output.GetTensorTypeAndShapeInfo().GetShape();
   if (outputShape.size() != 3 || outputShape[1] < 1 || outputShape[0] != 1 ||
       std::size_t(outputShape[2]) != characters_.classCount()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -20,6 +22,19 @@ struct DecodedLine {
 // character probabilities for every 8-pixel step along it, and CTC greedy
 // decoding turns them into characters, placed at their columns of the
 // line's image.
+// `line` (8-bit BGRA) scaled to the model's input height, its width
+// stretched across by `stretch` beyond its own proportions: what the model
+// reads, before padding and normalization.
+[[nodiscard]] cv::Mat scaledLine(const cv::Mat& line, double stretch);
+
+// The model's input for a scaled line: its pixels normalized to -1..1 in
+// blue, green, red planes, padded on the right to the model's least width.
+struct LineInput {
+  std::vector<float> values;
+  std::array<std::int64_t, 4> shape;  // 1, 3, height, width
+};
+[[nodiscard]] LineInput lineInputOf(const cv::Mat& scaled);
+
 class LineReader {
  public:
   LineReader(OnnxModel& model, const CharacterList& characters);
