@@ -21,7 +21,6 @@
 #include "platform/ppocr/recognizer.h"
 #include "platform/ppocr/models/text_detector.h"
 #include "platform/ppocr/read_lines.h"
-#include "platform/ppocr/rules/width_pairs.h"
 #include "tools/render/chat_render.h"
 
 namespace ocr_bench {
@@ -84,8 +83,7 @@ Report timeSteps(const std::filesystem::path& directory,
   const std::vector<cv::Rect2f> boxes = detector.detect(pixels);
   steps.detection = stopwatch.next();
   ppocr::LineReader reader(*recognitionModel, *characters);
-  (void)ppocr::readLines(reader, ppocr::widthPairs(*characters), pixels,
-                         boxes);
+  (void)ppocr::readLines(reader, pixels, boxes);
   steps.lineReading = stopwatch.next();
   steps.lines = boxes.size();
   characters.reset();

@@ -6,7 +6,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/ppocr/rules/bubble_blanks.h"
 #include "platform/ppocr/rules/colour_pictures.h"
 #include "platform/ppocr/rules/line_ink.h"
 #include "platform/ppocr/rules/line_rules.h"
@@ -40,14 +39,11 @@ struct Settled {
 };
 
 // The line read by the model at `stretch` and settled by the rules.
-Settled readAndSettle(const LineReader& reader,
-                      const std::vector<WidthPair>& widthPairs,
-                      const LineImage& line, const CellBlanks& cells,
+Settled readAndSettle(const LineReader& reader, const LineImage& line,
                       double stretch) {
   DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
-  LineReading reading{
-      std::move(decoded.characters),    line.ink, line.boxHeight,
-      line.boxHeight * kEmPerBoxHeight, cells,    widthPairs};
+  LineReading reading{std::move(decoded.characters), line.ink, line.boxHeight,
+                      line.boxHeight * kEmPerBoxHeight};
   settleLine(reading);
   return {{std::move(reading.text), decoded.confidence},
           reading.mayHaveMergedRepeats};
@@ -89,11 +85,8 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
   return {pixels, LineInk(bandPixels), box.height};
 }
 
-std::vector<ReadLine> readLines(const LineReader& reader,
-                                const std::vector<WidthPair>& widthPairs,
-                                const cv::Mat& bgra,
+std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
                                 const std::vector<cv::Rect2f>& boxes) {
-  const std::vector<CellBlanks> cells = cellBlanks(bgra, boxes);
   // The lines are shared out over the cores, the widest (for its height)
   // first: each worker cuts out, reads and settles the next one whenever
   // it is free, so the narrow ones left at the end even the work out. Each
@@ -115,12 +108,10 @@ std::vector<ReadLine> readLines(const LineReader& reader,
     if (line.pixels.empty()) {
       return;
     }
-    const Settled first =
-        readAndSettle(reader, widthPairs, line, cells[i], kStretch);
+    const Settled first = readAndSettle(reader, line, kStretch);
     results[i] = first.line;
     if (first.mayHaveMergedRepeats) {
-      Settled closer =
-          readAndSettle(reader, widthPairs, line, cells[i], kCloserStretch);
+      Settled closer = readAndSettle(reader, line, kCloserStretch);
       if (onlyRepeatsAdded(first.line.text, closer.line.text)) {
         results[i] = std::move(closer.line);
       }

@@ -6,7 +6,6 @@
 
 #include "platform/ppocr/models/line_reader.h"
 #include "platform/ppocr/rules/line_ink.h"
-#include "platform/ppocr/rules/width_pairs.h"
 
 namespace ppocr {
 
@@ -47,7 +46,7 @@ struct ReadLine {
 // if it only puts back repeated characters. The lines are read on several
 // threads; a failure on any is rethrown.
 [[nodiscard]] std::vector<ReadLine> readLines(
-    const LineReader& reader, const std::vector<WidthPair>& widthPairs,
-    const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes);
+    const LineReader& reader, const cv::Mat& bgra,
+    const std::vector<cv::Rect2f>& boxes);
 
 }  // namespace ppocr

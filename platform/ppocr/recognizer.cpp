@@ -14,7 +14,6 @@
 #include "platform/ppocr/models/text_detector.h"
 #include "platform/ppocr/runtime/onnx_model.h"
 #include "platform/ppocr/read_lines.h"
-#include "platform/ppocr/rules/width_pairs.h"
 
 namespace ppocr {
 namespace {
@@ -64,7 +63,6 @@ struct Recognizer::Models {
   CharacterList characters;
   TextDetector detector{detection};
   LineReader reader{recognition, characters};
-  std::vector<WidthPair> widthPairs = ppocr::widthPairs(characters);
 };
 
 // The two models load at the same time on two cores; loading is most of a
@@ -106,7 +104,7 @@ std::vector<platform::Observation> Recognizer::recognize(
     const cv::Mat pixels = pixelsOf(image);
     const std::vector<cv::Rect2f> boxes = models_->detector.detect(pixels);
     const std::vector<ReadLine> lines =
-        readLines(models_->reader, models_->widthPairs, pixels, boxes);
+        readLines(models_->reader, pixels, boxes);
     const double width = image.width();
     const double height = image.height();
     std::vector<platform::Observation> observations;

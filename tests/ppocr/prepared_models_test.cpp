@@ -1,8 +1,8 @@
 // The models the build prepares (activations rewritten, scales and shifts
 // folded; as ONNX models and saved in ONNX Runtime's format) compute what
-// the published models compute: both run on the same input and their
-// outputs are compared. And the form a processor runs is the one laid out
-// for its vector width, or else the ONNX one.
+// the models they were prepared from compute: both run on the same input
+// and their outputs are compared. And the form a processor runs is the one
+// laid out for its vector width, or else the ONNX one.
 
 #include <gtest/gtest.h>
 #include <onnxruntime_cxx_api.h>
@@ -25,7 +25,7 @@
 namespace {
 
 struct Case {
-  std::string published;  // in the source tree's third_party/ocr-models
+  std::string source;     // the model the build prepared
   std::string prepared;   // in the build's model folder
   std::array<std::int64_t, 4> shape;
 };
@@ -36,22 +36,22 @@ std::vector<float> outputOf(Ort::Value& value) {
   return std::vector<float>(data, data + count);
 }
 
-TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
+TEST(PreparedModelsTest, ComputeWhatTheirSourceModelsCompute) {
   ppocr::prepareRuntime();
   Ort::Env env(ORT_LOGGING_LEVEL_FATAL, "prepared-models-test");
   // Both forms: the ONNX one, and the one laid out for this machine's
   // vector width, which the build made here.
   const std::vector<Case> cases = {
-      {"ch_PP-OCRv4_det_infer.onnx",
+      {PANE_SOURCE_DETECTION_MODEL,
        ppocr::model_files::kDetection,
        {1, 3, 96, 160}},
-      {"ch_PP-OCRv4_det_infer.onnx",
+      {PANE_SOURCE_DETECTION_MODEL,
        ppocr::model_files::kBlockedDetection,
        {1, 3, 96, 160}},
-      {"ch_PP-OCRv4_rec_infer.onnx",
+      {PANE_SOURCE_RECOGNITION_MODEL,
        ppocr::model_files::kRecognition,
        {1, 3, 48, 240}},
-      {"ch_PP-OCRv4_rec_infer.onnx",
+      {PANE_SOURCE_RECOGNITION_MODEL,
        ppocr::model_files::kBlockedRecognition,
        {1, 3, 48, 240}},
   };
@@ -68,11 +68,10 @@ TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
     std::vector<float> copy = input;
     Ort::Value preparedOutput = prepared.run(copy, c.shape);
 
-    const std::filesystem::path published =
-        std::filesystem::path(PANE_PUBLISHED_MODELS) / c.published;
+    const std::filesystem::path source = c.source;
     Ort::SessionOptions options;
     options.SetIntraOpNumThreads(1);
-    Ort::Session session(env, published.c_str(), options);
+    Ort::Session session(env, source.c_str(), options);
     Ort::AllocatorWithDefaultOptions allocator;
     const auto inputName = session.GetInputNameAllocated(0, allocator);
     const auto outputName = session.GetOutputNameAllocated(0, allocator);
@@ -82,10 +81,10 @@ TEST(PreparedModelsTest, ComputeWhatThePublishedModelsCompute) {
         Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
     Ort::Value tensor = Ort::Value::CreateTensor<float>(
         memory, input.data(), input.size(), c.shape.data(), c.shape.size());
-    auto publishedOutputs = session.Run(Ort::RunOptions{nullptr}, inputNames,
-                                        &tensor, 1, outputNames, 1);
+    auto sourceOutputs = session.Run(Ort::RunOptions{nullptr}, inputNames,
+                                     &tensor, 1, outputNames, 1);
 
-    const std::vector<float> expected = outputOf(publishedOutputs.front());
+    const std::vector<float> expected = outputOf(sourceOutputs.front());
     const std::vector<float> actual = outputOf(preparedOutput);
     ASSERT_EQ(actual.size(), expected.size());
     float largest = 0;

@@ -25,11 +25,15 @@ from onnx_graph import OnnxGraph
 # The backbone's output: the cut between the layers kept and those trained.
 CUT = "p2o.AveragePool.1"
 SEED = 20261217
-EPOCHS = 3
+EPOCHS = 2
 BATCH = 16  # lines a step, all of the same length: the neck attends over
             # the whole line, so padding would change what it computes
 LEARNING_RATE = 1e-4
 VALIDATION_SHARE = 0.05
+# Weight of the pull towards the original model's readings: the lines teach
+# the new renderings, and the pull keeps what the model read well before
+# (without it, common characters it read right began to drift).
+KEEP_WEIGHT = 1.0
 
 
 def read_features(path):
@@ -145,6 +149,7 @@ def main():
 
     graph = OnnxGraph(model_path)
     head = Head(graph)
+    original = Head(OnnxGraph(model_path)).requires_grad_(False)
     before = error_rate(head, validation, characters)
     print("validation character errors before: %.4f" % before, flush=True)
     parameters = [p for p in graph.parameters()]
@@ -158,10 +163,15 @@ def main():
         for batch in batches_of(training):
             optimizer.zero_grad()
             features = torch.from_numpy(np.stack([f for _, f, _ in batch]).astype(np.float32))
-            log_probs = head(features).log_softmax(-1).transpose(0, 1)
+            log_probs = head(features).log_softmax(-1)
+            with torch.no_grad():
+                original_log_probs = original(features).log_softmax(-1)
+            keep = torch.nn.functional.kl_div(log_probs, original_log_probs, log_target=True,
+                                              reduction="none").sum(-1).mean()
+            log_probs = log_probs.transpose(0, 1)
             targets = torch.tensor([c for _, _, labels in batch for c in labels])
             loss = ctc(log_probs, targets, torch.tensor([log_probs.shape[0]] * len(batch)),
-                       torch.tensor([len(labels) for _, _, labels in batch]))
+                       torch.tensor([len(labels) for _, _, labels in batch])) + KEEP_WEIGHT * keep
             loss.backward()
             running += loss.item()
             optimizer.step()

@@ -9,7 +9,9 @@
 # python3-torch and fonts:
 #   apt-get install python3-torch fonts-arphic-ukai fonts-arphic-gbsn00lp \
 #     fonts-arphic-gkai00mp fonts-droid-fallback fonts-lxgw-wenkai
-# Takes about an hour on two cores.
+# and, for a training ten times as fast, OpenBLAS as the system's BLAS
+# (libopenblas0-pthread; Debian's PyTorch uses whichever libblas.so.3 is
+# chosen). Takes about 45 minutes on two cores.
 #
 # What the model sees, and what it never sees:
 # - Text: the Chinese message catalogues of the installed Debian packages
@@ -29,19 +31,23 @@ python=/usr/bin/python3
 families=("Noto Sans CJK SC" "WenQuanYi Micro Hei" "AR PL UMing CN"
   "Noto Serif CJK SC" "AR PL UKai CN" "AR PL SungtiL GB" "AR PL KaitiM GB"
   "Droid Sans Fallback" "LXGW WenKai")
-pictures_per_part=400
-parts=2
+# The lines' pictures: first seed and count of each part; the parts are
+# drawn at the same time.
+parts=("3000001 400" "3000401 400" "3000801 600")
 
 mkdir -p "$work"
 cd "$root/tools/train_recognizer"
 "$python" training_text.py "$models/ppocr_keys_v1.txt" 200000 1 >"$work/messages.txt"
 "$python" -c "import train; train.write_backbone('$models/ch_PP-OCRv4_rec_infer.onnx', '$work/backbone.onnx')"
-for ((part = 0; part < parts; part++)); do
-  "$root/build/default/bin/training-lines" "$work/messages.txt" \
-    $((3000001 + part * pictures_per_part)) $pictures_per_part \
-    "$work/backbone.onnx" "$work/lines-$part.bin" "${families[@]}" &
+drawers=()
+for part in "${!parts[@]}"; do
+  read -r first count <<<"${parts[$part]}"
+  "$root/build/default/bin/training-lines" "$work/messages.txt" "$first" \
+    "$count" "$work/backbone.onnx" "$work/lines-$part.bin" "${families[@]}" &
+  drawers+=($!)
 done
-wait
-"$python" train.py "$models/ch_PP-OCRv4_rec_infer.onnx" "$models/ppocr_keys_v1.txt" \
+for drawer in "${drawers[@]}"; do wait "$drawer"; done  # each one's failure stops the script
+OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 "$python" train.py \
+  "$models/ch_PP-OCRv4_rec_infer.onnx" "$models/ppocr_keys_v1.txt" \
   "$work" "$out/ch_PP-OCRv4_rec_chat.onnx"
 (cd "$out" && sha256sum ch_PP-OCRv4_rec_chat.onnx >ch_PP-OCRv4_rec_chat.onnx.sha256)

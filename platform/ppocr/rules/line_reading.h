@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/bubble_blanks.h"
 #include "platform/ppocr/rules/line_ink.h"
 #include "platform/ppocr/rules/placed_character.h"
-#include "platform/ppocr/rules/width_pairs.h"
 
 namespace ppocr {
 
@@ -20,10 +18,6 @@ struct LineReading {
   const LineInk& ink;
   float boxHeight = 0;  // pixels, of the detected box
   float fontSize = 0;   // pixels
-  // What the line's bubble shows of its end cells.
-  CellBlanks cells;
-  // The marks of two widths the character list holds.
-  const std::vector<WidthPair>& widthPairs;
   // Set by the rule that finds narrow glyphs that may have merged: the
   // line is worth reading again, stretched further.
   bool mayHaveMergedRepeats = false;

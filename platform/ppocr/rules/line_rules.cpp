@@ -12,24 +12,16 @@
 #include "platform/ppocr/rules/lone_pronoun.h"
 #include "platform/ppocr/rules/lookalike_letters.h"
 #include "platform/ppocr/rules/merged_repeats.h"
-#include "platform/ppocr/rules/width_forms.h"
 #include "platform/ppocr/rules/word_spaces.h"
 
 namespace ppocr {
 namespace {
 
 // The rules in the order they run. Where one relies on another, it says so.
-constexpr std::array<LineRule, 12> kRules = {
-    // Rows of dots become ellipses first; the width forms then settle only
-    // the dots left single ("." and "．" are a pair of widths).
+constexpr std::array<LineRule, 11> kRules = {
     settleDotRows,
-    // Dashes by their length, "-" and "－" among them: the width forms
-    // leave the hyphen to this rule and never settle it.
     settleDashes,
-    // A second "!" put back before the width forms, which give a repeated
-    // mark at a line's end the form of the one before it.
     restoreDoubledExclamations,
-    settleWidthForms,
     // "I", "l" and "1", and "O", "o" and "0", by their neighbours. A lone
     // "l" is settled once more on the joined text (restoreLonePronoun),
     // where the word spaces show that it stands alone.

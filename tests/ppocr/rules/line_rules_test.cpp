@@ -28,7 +28,7 @@ TEST(LineRulesTest, SettlesTheCharactersThenJoinsAndSettlesTheText) {
                                      {"l", 50, 51}};
   const rule_fixture::Settled line =
       settle(ppocr::settleLine, charactersOf(glyphs), bandOf(glyphs),
-             kFontSize, {}, {}, kFontSize / 0.8f);
+             kFontSize, kFontSize / 0.8f);
   EXPECT_EQ(line.text, "中一文I");
   EXPECT_FALSE(line.mayHaveMergedRepeats);
 }

@@ -85,12 +85,9 @@ struct Settled {
 inline Settled settle(ppocr::LineRule rule,
                       std::vector<PlacedCharacter> characters,
                       const cv::Mat& band, float fontSize = kFontSize,
-                      const ppocr::CellBlanks& cells = {},
-                      const std::vector<ppocr::WidthPair>& pairs = {},
                       float boxHeight = 0) {
   const ppocr::LineInk ink(band);
-  ppocr::LineReading line{std::move(characters), ink, boxHeight, fontSize,
-                          cells, pairs};
+  ppocr::LineReading line{std::move(characters), ink, boxHeight, fontSize};
   rule(line);
   return {std::move(line.characters), std::move(line.text),
           line.mayHaveMergedRepeats};
@@ -99,8 +96,7 @@ inline Settled settle(ppocr::LineRule rule,
 // Runs `rule`, one that settles the joined text, on `text`.
 inline std::string settleText(ppocr::LineRule rule, std::string text) {
   const ppocr::LineInk ink;
-  const std::vector<ppocr::WidthPair> pairs;
-  ppocr::LineReading line{{}, ink, 0, kFontSize, {}, pairs};
+  ppocr::LineReading line{{}, ink, 0, kFontSize};
   line.text = std::move(text);
   rule(line);
   return line.text;

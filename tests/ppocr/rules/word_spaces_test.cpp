@@ -87,7 +87,7 @@ TEST(WordSpacesTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
         bandWithInk(40, c.otherFace ? widerGlyphs : glyphs, c.fringed);
     // A box 20 pixels high: gaps of 4 blank columns can be word spaces.
     EXPECT_EQ(rule_fixture::settle(ppocr::joinWithWordSpaces, c.characters,
-                                   band, rule_fixture::kFontSize, {}, {}, 20)
+                                   band, rule_fixture::kFontSize, 20)
                   .text,
               c.expected)
         << c.name;
