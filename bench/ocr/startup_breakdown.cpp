@@ -55,11 +55,6 @@ struct Report {
   double cpuSoFar;  // the child's processor time when it reported
 };
 
-cv::Mat pixelsOf(const platform::Image& image) {
-  return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
-                 const_cast<std::uint8_t*>(image.row(0)), image.stride());
-}
-
 // The child's work: the recognizer's steps, timed one by one.
 Report timeSteps(const std::filesystem::path& directory,
                  const platform::Image& image) {
@@ -78,7 +73,7 @@ Report timeSteps(const std::filesystem::path& directory,
   auto characters = std::make_unique<ppocr::CharacterList>(
       directory / ppocr::model_files::kCharacters);
   steps.characterList = stopwatch.next();
-  const cv::Mat pixels = pixelsOf(image);
+  const cv::Mat pixels = ppocr::pixelsOf(image);
   ppocr::TextDetector detector(*detectionModel);
   const std::vector<cv::Rect2f> boxes = detector.detect(pixels);
   steps.detection = stopwatch.next();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -50,6 +51,11 @@ Settled readAndSettle(const LineReader& reader, const LineImage& line,
 }
 
 }  // namespace
+
+cv::Mat pixelsOf(const platform::Image& image) {
+  return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
+                 const_cast<std::uint8_t*>(image.row(0)), image.stride());
+}
 
 LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);

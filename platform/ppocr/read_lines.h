@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/ppocr/models/line_reader.h"
 #include "platform/ppocr/rules/line_ink.h"
 
 namespace ppocr {
+
+// A view of `image`'s pixels as an 8-bit BGRA matrix; nothing is copied.
+// OpenCV's Mat wants a mutable pointer, but the detector and the line
+// reading only read through it.
+[[nodiscard]] cv::Mat pixelsOf(const platform::Image& image);
 
 // Lines are stretched across by this factor before the model reads them:
 // it gives one output step to every 8 pixels, which at the line's own

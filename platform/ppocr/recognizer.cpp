@@ -23,13 +23,6 @@ namespace {
 // way, with its drop_score of 0.5.
 constexpr float kMinConfidence = 0.5f;
 
-// A view of the image's pixels; nothing is copied. OpenCV's Mat wants a
-// mutable pointer, but the detector and reader only read through it.
-cv::Mat pixelsOf(const platform::Image& image) {
-  return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
-                 const_cast<std::uint8_t*>(image.row(0)), image.stride());
-}
-
 // True when every pixel has the colour of the first. Such a picture (an
 // empty or not yet painted area) holds no text, so the detection model, the
 // largest fixed part of a recognition, need not run on it.

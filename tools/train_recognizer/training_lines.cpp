@@ -39,15 +39,10 @@ namespace {
 
 constexpr int kTitleWidth = 650;
 
-cv::Mat pixelsOf(const platform::Image& image) {
-  return cv::Mat(int(image.height()), int(image.width()), CV_8UC4,
-                 const_cast<std::uint8_t*>(image.row(0)), image.stride());
-}
-
 // The drawn line that `box` shows, or none when the box covers not exactly
 // one line or only part of it.
-const render::TextLine* drawnLineOf(const cv::Rect2f& box,
-                                    const std::vector<render::TextLine>& lines) {
+const render::TextLine* drawnLineOf(
+    const cv::Rect2f& box, const std::vector<render::TextLine>& lines) {
   const render::TextLine* match = nullptr;
   for (const render::TextLine& line : lines) {
     const double top = std::max<double>(box.y, line.box.y);
@@ -62,8 +57,9 @@ const render::TextLine* drawnLineOf(const cv::Rect2f& box,
   }
   if (match == nullptr) return nullptr;
   const double slack = 0.6 * match->box.height;
-  const bool covers = box.x <= match->box.x + slack &&
-                      box.x + box.width >= match->box.x + match->box.width - slack;
+  const bool covers =
+      box.x <= match->box.x + slack &&
+      box.x + box.width >= match->box.x + match->box.width - slack;
   return covers ? match : nullptr;
 }
 
@@ -100,9 +96,10 @@ void writeRecord(std::ofstream& out, ppocr::OnnxModel& backbone,
 
 int main(int argc, char** argv) {
   if (argc < 7) {
-    std::fprintf(stderr,
-                 "usage: training-lines MESSAGES FIRST_SEED PICTURES BACKBONE OUT "
-                 "FAMILY...\n");
+    std::fprintf(
+        stderr,
+        "usage: training-lines MESSAGES FIRST_SEED PICTURES BACKBONE OUT "
+        "FAMILY...\n");
     return 2;
   }
   std::vector<std::string> messages;
@@ -153,7 +150,7 @@ int main(int argc, char** argv) {
       return render::renderChat(chat.width, chat.height, chat.conversation,
                                 chat.style);
     }();
-    const cv::Mat pixels = pixelsOf(rendering.image);
+    const cv::Mat pixels = ppocr::pixelsOf(rendering.image);
     for (const cv::Rect2f& box : detector.detect(pixels)) {
       const render::TextLine* drawn = drawnLineOf(box, rendering.lines);
       const ppocr::LineImage line = ppocr::lineImageOf(pixels, box);
@@ -162,18 +159,20 @@ int main(int argc, char** argv) {
         ++skipped;
         continue;
       }
-      writeRecord(out, backbone, ppocr::scaledLine(line.pixels, ppocr::kStretch),
-                  drawn->text);
+      writeRecord(out, backbone,
+                  ppocr::scaledLine(line.pixels, ppocr::kStretch), drawn->text);
       ++written;
       // The recognizer reads some lines stretched further too.
       if ((written % 6) == 0) {
-        writeRecord(out, backbone, ppocr::scaledLine(line.pixels, ppocr::kCloserStretch),
+        writeRecord(out, backbone,
+                    ppocr::scaledLine(line.pixels, ppocr::kCloserStretch),
                     drawn->text);
         ++written;
       }
     }
   }
-  std::fprintf(stderr, "training-lines: %zu lines written, %zu boxes left out\n",
+  std::fprintf(stderr,
+               "training-lines: %zu lines written, %zu boxes left out\n",
                written, skipped);
   return out ? 0 : 1;
 }
