@@ -72,8 +72,8 @@ std::string classFromWmClass(const std::optional<std::string>& value) {
 
 }  // namespace
 
-std::vector<xcb_window_t> readClientList(Connection& connection,
-                                         Deadline deadline) {
+std::optional<std::vector<xcb_window_t>> readNetClientList(
+    Connection& connection, Deadline deadline) {
   auto answer = connection.require<xcb_get_property_reply_t>(
       requestProperty(connection, connection.root(),
                       connection.atoms().netClientList),
@@ -81,11 +81,20 @@ std::vector<xcb_window_t> readClientList(Connection& connection,
   const xcb_get_property_reply_t* reply = answer.reply.get();
   if (reply == nullptr || reply->format != 32 ||
       reply->type != XCB_ATOM_WINDOW) {
-    return readIcccmClients(connection, deadline);
+    return std::nullopt;
   }
   const auto* windows =
       static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-  return {windows, windows + xcb_get_property_value_length(reply) / 4};
+  return std::vector<xcb_window_t>(
+      windows, windows + xcb_get_property_value_length(reply) / 4);
+}
+
+std::vector<xcb_window_t> readClientList(Connection& connection,
+                                         Deadline deadline) {
+  if (auto list = readNetClientList(connection, deadline)) {
+    return std::move(*list);
+  }
+  return readIcccmClients(connection, deadline);
 }
 
 std::vector<ClientWindow> readClientWindows(

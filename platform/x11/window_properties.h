@@ -37,6 +37,12 @@ enum ClientField : unsigned {
   kState = 1u << 3,
 };
 
+// The window manager's _NET_CLIENT_LIST, in its order (the order the
+// windows were mapped); nothing when the root has no such list. Throws
+// platform::PlatformError when the server does not answer.
+[[nodiscard]] std::optional<std::vector<xcb_window_t>> readNetClientList(
+    Connection& connection, Deadline deadline);
+
 // The client windows: those of the window manager's _NET_CLIENT_LIST, in its
 // order (the order they were mapped); when the root has no such list, those
 // found the ICCCM way (readIcccmClients), in stacking order. Throws

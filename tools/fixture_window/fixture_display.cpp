@@ -181,18 +181,8 @@ std::vector<xcb_window_t> FixtureDisplay::windowManagerClients(
   // WM_STATE from the moment its map request is taken) may be missing from
   // the list that comes a moment later (sway lists a window only once its
   // surface shows a picture).
-  auto list = connection_.require<xcb_get_property_reply_t>(
-      x11::requestProperty(connection_, connection_.root(),
-                           connection_.atoms().netClientList),
-      deadline);
-  if (!list.reply || list.reply->format != 32 ||
-      list.reply->type != XCB_ATOM_WINDOW) {
-    return {};
-  }
-  const auto* windows = static_cast<const xcb_window_t*>(
-      xcb_get_property_value(list.reply.get()));
-  return {windows,
-          windows + xcb_get_property_value_length(list.reply.get()) / 4};
+  return x11::readNetClientList(connection_, deadline)
+      .value_or(std::vector<xcb_window_t>{});
 }
 
 void FixtureDisplay::readClientList() {
