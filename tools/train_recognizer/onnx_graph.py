@@ -64,8 +64,18 @@ class OnnxGraph(torch.nn.Module):
 
     def forward(self, x):
         """Logits [batch, steps, classes] of x [batch, 3, 48, width]."""
-        values = {self.input_name: x}
+        return self.logits_from({self.input_name: x})
+
+    def logits_from(self, values):
+        """Logits from the tensors of `values` (by name): the nodes run
+        whose inputs are known, in the graph's order; those whose output is
+        given, or that need a tensor neither given nor computed from the
+        given ones, are passed over."""
+        known = lambda name: (name in values or name in self.param_names
+                              or name in self.constants)
         for node, attrs in zip(self.nodes, self.attributes):
+            if node.output[0] in values or not all(known(n) for n in node.input):
+                continue
             ins = [self.value(values, name) for name in node.input]
             values[node.output[0]] = _run(node.op_type, ins, attrs)
             if node.output[0] == self.logits_name:

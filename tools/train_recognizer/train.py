@@ -62,19 +62,7 @@ class Head(torch.nn.Module):
         self.graph = graph
 
     def forward(self, features):
-        g = self.graph
-        values = {CUT: features}
-        available = lambda name: (name in values or name in g.param_names
-                                  or name in g.constants)
-        from onnx_graph import _run
-        for node, attrs in zip(g.nodes, g.attributes):
-            if node.output[0] in values or not all(available(n) for n in node.input):
-                continue
-            values[node.output[0]] = _run(node.op_type,
-                                          [g.value(values, n) for n in node.input], attrs)
-            if node.output[0] == g.logits_name:
-                return values[node.output[0]]
-        raise AssertionError("no logits")
+        return self.graph.logits_from({CUT: features})
 
 
 def batches_of(samples):
