@@ -11,6 +11,7 @@
 #include "platform/ppocr/rules/letter_case.h"
 #include "platform/ppocr/rules/lone_pronoun.h"
 #include "platform/ppocr/rules/lookalike_letters.h"
+#include "platform/ppocr/rules/mark_widths.h"
 #include "platform/ppocr/rules/merged_repeats.h"
 #include "platform/ppocr/rules/word_spaces.h"
 
@@ -18,7 +19,7 @@ namespace ppocr {
 namespace {
 
 // The rules in the order they run. Where one relies on another, it says so.
-constexpr std::array<LineRule, 11> kRules = {
+constexpr std::array<LineRule, 12> kRules = {
     settleDotRows,
     settleDashes,
     restoreDoubledExclamations,
@@ -33,6 +34,7 @@ constexpr std::array<LineRule, 11> kRules = {
     // which may settle a "v" read on ink of a capital's height as "V".
     settleCheckMarks,
     settleDegreeSigns,
+    settleMarkWidths,
     // On the settled characters: whether the line is worth reading again.
     noteMergedRepeats,
     // The characters joined into the text; the rules after this one settle

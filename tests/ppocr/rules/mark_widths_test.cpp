@@ -1,0 +1,116 @@
+#include "platform/ppocr/rules/mark_widths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ppocr/rules/rule_fixture.h"
+
+namespace {
+
+using rule_fixture::bandOf;
+using rule_fixture::charactersOf;
+using rule_fixture::Glyph;
+using rule_fixture::settle;
+using rule_fixture::textOf;
+
+// A line drawn cell by cell: three ideographs in 14-pixel cells (ink one
+// `bearing` in from each side), the mark, three more ideographs, or
+// nothing after the mark.
+struct Mark {
+  const char* read;
+  int advance;  // columns the mark (and a word space after it) takes
+  int inkFrom;  // its ink's columns within them
+  int inkWidth;
+};
+
+std::vector<Glyph> lineOf(const Mark& mark, bool fringed, int bearing = 1,
+                          bool endsLine = false, const char* ideograph = "国") {
+  std::vector<Glyph> glyphs;
+  int x = 2;
+  auto ideographs = [&] {
+    for (int i = 0; i < 3; ++i, x += 14) {
+      glyphs.push_back({ideograph, x + bearing, x + 13 - bearing});
+      glyphs.back().fringed = fringed;
+    }
+  };
+  ideographs();
+  glyphs.push_back(
+      {mark.read, x + mark.inkFrom, x + mark.inkFrom + mark.inkWidth - 1});
+  glyphs.back().top = 9;  // low, as a comma
+  glyphs.back().fringed = fringed;
+  x += mark.advance;
+  if (!endsLine) ideographs();
+  return glyphs;
+}
+
+TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
+  // Full-width marks take a whole cell, the comma's ink at its left, the
+  // question mark's wide and centred; half-width ones a third to a half of
+  // it, and a word space after one takes a little more.
+  constexpr Mark kFullComma = {"，", 14, 1, 3};
+  constexpr Mark kFullQuestion = {"？", 14, 4, 6};
+  constexpr Mark kHalfComma = {"，", 6, 2, 2};
+  constexpr Mark kHalfCommaAndSpace = {"，", 9, 2, 2};
+  constexpr Mark kHalfQuestion = {"？", 7, 1, 5};
+  constexpr Mark kHalfColonReadHalf = {":", 5, 2, 2};
+  // A face whose word space is as wide as half a cell (AR PL UMing): a
+  // half-width comma and a space take a whole cell, which does not tell.
+  constexpr Mark kHalfCommaAndWideSpace = {"，", 15, 1, 2};
+  struct Case {
+    const char* name;
+    Mark mark;
+    bool fringed;
+    int bearing;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a full-width comma stays", kFullComma, false, 1, "国国国，国国国"},
+      {"a full-width question mark stays", kFullQuestion, false, 1,
+       "国国国？国国国"},
+      {"a half-width comma read full-width", kHalfComma, false, 1,
+       "国国国,国国国"},
+      {"a half-width comma and a word space read as one full-width comma",
+       kHalfCommaAndSpace, false, 1, "国国国,国国国"},
+      {"a half-width question mark read full-width", kHalfQuestion, false, 1,
+       "国国国?国国国"},
+      {"a half-width colon stays", kHalfColonReadHalf, false, 1,
+       "国国国:国国国"},
+      {"subpixel text: a full-width comma stays", kFullComma, true, 1,
+       "国国国，国国国"},
+      {"subpixel text: a half-width comma read full-width", kHalfComma, true, 1,
+       "国国国,国国国"},
+      {"another face, ideographs filling their cells: a full-width comma "
+       "stays",
+       kFullComma, false, 0, "国国国，国国国"},
+      {"another face, narrow ideographs: a half-width comma read full-width",
+       kHalfComma, false, 2, "国国国,国国国"},
+      {"another face's wide word space: the model's reading stands",
+       kHalfCommaAndWideSpace, false, 1, "国国国，国国国"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Glyph> glyphs = lineOf(c.mark, c.fringed, c.bearing);
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                bandOf(glyphs, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
+TEST(MarkWidthsTest, LeavesTheReadingWhereTheLineDoesNotShowTheCell) {
+  constexpr Mark kHalfComma = {"，", 6, 2, 2};
+  // At the line's end nothing stands after the mark.
+  std::vector<Glyph> glyphs = lineOf(kHalfComma, false, 1, true);
+  EXPECT_EQ(textOf(settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                          bandOf(glyphs, 112))
+                       .characters),
+            "国国国，");
+  // Latin letters have no common pitch to measure the cell against.
+  glyphs = lineOf(kHalfComma, false, 1, false, "m");
+  EXPECT_EQ(textOf(settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                          bandOf(glyphs, 112))
+                       .characters),
+            "mmm，mmm");
+}
+
+}  // namespace
