@@ -15,12 +15,13 @@ struct MarkForms {
   std::string_view half;
   std::string_view full;
 };
-constexpr std::array<MarkForms, 5> kMarks = {{
+constexpr std::array<MarkForms, 6> kMarks = {{
     {",", "，"},
     {"?", "？"},
     {"!", "！"},
     {":", "："},
     {";", "；"},
+    {"~", "～"},
 }};
 
 // The mark's cell as drawn: from the end of the ink before it to the start
@@ -28,11 +29,11 @@ constexpr std::array<MarkForms, 5> kMarks = {{
 // and the side bearings of its neighbours, 1.08 to 1.17 (measured between
 // ideographs at 12 to 16 px in four families, greyscale and subpixel
 // alike; 1.0 beside an ideograph whose ink fills its cell, as "一"); a
-// half-width mark's 0.38 to 0.67, and 0.62 to 1.0 with a word space after
-// it. In one
-// family (AR PL UMing) a half-width mark and a word space take 1.08 to
-// 1.14, as much as a full-width mark: so a wide cell does not tell, and
-// only a narrow one settles the mark.
+// half-width mark's 0.38 to 0.75, and 0.62 to 1.0 with a word space after
+// it, except in a face whose word space is half a cell wide (AR PL UMing):
+// there a half-width mark and a word space take 1.08 to 1.14, as much as a
+// full-width mark.
+// So a wide gap does not tell, and only a narrow one settles the mark.
 constexpr float kMostHalfCell = 0.9f;
 // Fewer neighbouring ideographs than this do not show the line's pitch.
 constexpr std::size_t kLeastPitchPairs = 3;

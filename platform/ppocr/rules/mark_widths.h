@@ -6,19 +6,20 @@ namespace ppocr {
 
 // Settles which form of a punctuation mark was drawn where a half-width
 // and a full-width form have the same shape ("," and "，", "?" and "？",
-// "!" and "！", ":" and "：", ";" and "；"): the model tells them apart
-// poorly, mostly by what stands around them. A mark whose neighbours' ink
-// stands closer together than a cell of the line (its own cell pitch, the
-// distance from one ideograph to the next) is half-width.
+// "!" and "！", ":" and "：", ";" and "；", "~" and "～"): the model tells
+// them apart poorly, mostly by what stands around them. A mark whose
+// neighbours' ink stands closer together than a cell of the line (its own
+// cell pitch, the distance from one ideograph to the next) is half-width.
 //
 // Relies on: every CJK face drawing its ideographs and its full-width
 // marks in cells of one width, the font size, so that the ink around a
 // full-width mark stands at least a cell apart; and a half-width mark
 // (drawn with the face's own Latin glyphs or a fallback's) being at most
-// about half that wide. A word space after a half-width mark can make it
-// as wide as a cell, so a wide gap does not tell: there, and where the line
-// has too few neighbouring ideographs to show its pitch, or the mark ends
-// the line, the model's reading stands.
+// about half that wide. A word space after a half-width mark can make its
+// gap as wide as a cell (in a face with wide word spaces, AR PL UMing), so
+// a wide gap does not tell: there, and where the line has too few
+// neighbouring ideographs to show its pitch, or the mark ends the line, the
+// model's reading stands.
 void settleMarkWidths(LineReading& line);
 
 }  // namespace ppocr

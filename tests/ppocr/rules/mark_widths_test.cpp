@@ -49,12 +49,17 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
   // Full-width marks take a whole cell, the comma's ink at its left, the
   // question mark's wide and centred; half-width ones a third to a half of
   // it, and a word space after one takes a little more.
-  constexpr Mark kFullComma = {"，", 14, 1, 3};
+  constexpr Mark kFullComma = {"，", 14, 2, 3};
   constexpr Mark kFullQuestion = {"？", 14, 4, 6};
   constexpr Mark kHalfComma = {"，", 6, 2, 2};
   constexpr Mark kHalfCommaAndSpace = {"，", 9, 2, 2};
   constexpr Mark kHalfQuestion = {"？", 7, 1, 5};
   constexpr Mark kHalfColonReadHalf = {":", 5, 2, 2};
+  constexpr Mark kFullCommaReadHalf = {",", 14, 2, 3};
+  // Another face (WenQuanYi Micro Hei) draws the full-width tilde's ink no
+  // wider than the half-width one's, in the middle of its cell.
+  constexpr Mark kNarrowFullTilde = {"～", 14, 4, 6};
+  constexpr Mark kHalfTilde = {"～", 7, 1, 5};
   // A face whose word space is as wide as half a cell (AR PL UMing): a
   // half-width comma and a space take a whole cell, which does not tell.
   constexpr Mark kHalfCommaAndWideSpace = {"，", 15, 1, 2};
@@ -77,6 +82,12 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
        "国国国?国国国"},
       {"a half-width colon stays", kHalfColonReadHalf, false, 1,
        "国国国:国国国"},
+      {"a full-width comma read half-width: a wide gap does not tell",
+       kFullCommaReadHalf, false, 1, "国国国,国国国"},
+      {"another face: a narrow full-width tilde stays", kNarrowFullTilde, false,
+       1, "国国国～国国国"},
+      {"a half-width tilde read full-width", kHalfTilde, false, 1,
+       "国国国~国国国"},
       {"subpixel text: a full-width comma stays", kFullComma, true, 1,
        "国国国，国国国"},
       {"subpixel text: a half-width comma read full-width", kHalfComma, true, 1,
