@@ -32,8 +32,8 @@ constexpr std::array<MarkForms, 6> kMarks = {{
 // half-width mark's 0.38 to 0.75, and 0.62 to 1.0 with a word space after
 // it, except in a face whose word space is half a cell wide (AR PL UMing):
 // there a half-width mark and a word space take 1.08 to 1.14, as much as a
-// full-width mark.
-// So a wide gap does not tell, and only a narrow one settles the mark.
+// full-width mark. So a wide gap does not tell; only a narrow one settles
+// the mark.
 constexpr float kMostHalfCell = 0.9f;
 // Fewer neighbouring ideographs than this do not show the line's pitch.
 constexpr std::size_t kLeastPitchPairs = 3;
