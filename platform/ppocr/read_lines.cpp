@@ -16,10 +16,11 @@
 namespace ppocr {
 namespace {
 
-// Where the numbers come from: this program's own, tuned on the
-// benchmark's tuning set (tools/render's chat pictures: Noto Sans CJK SC,
-// greyscale antialiasing, 12 to 16 px at scale 1 and 2); PaddleOCR cuts
-// lines at the box and reads them at their own proportions.
+// Where the numbers come from: this program's own, tuned on tools/render's
+// chat pictures in Noto Sans CJK SC with greyscale antialiasing, 12 to 16
+// px at scale 1 and 2 (the benchmark's tuning set before it varied how the
+// text is drawn); PaddleOCR cuts lines at the box and reads them at their
+// own proportions.
 //
 // Lines are read on up to this many threads at once, as many as the
 // detection model's (detectionThreads).

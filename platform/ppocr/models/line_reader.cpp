@@ -13,9 +13,9 @@ namespace ppocr {
 namespace {
 
 // Where the numbers come from: the input's height is PaddleOCR's; the
-// others are this program's own, tuned on the benchmark's tuning set
-// (tools/render's chat pictures: Noto Sans CJK SC, greyscale antialiasing,
-// 12 to 16 px at scale 1 and 2).
+// others are this program's own, tuned on tools/render's chat pictures in
+// Noto Sans CJK SC with greyscale antialiasing, 12 to 16 px at scale 1 and
+// 2 (the benchmark's tuning set before it varied how the text is drawn).
 //
 // The model's input height: PaddleOCR's rec_image_shape of 3,48,320.
 constexpr int kHeight = 48;

@@ -14,8 +14,9 @@ namespace ppocr {
 // band's background, its commonest grey. Plain backgrounds (white, a
 // bubble's green or grey, a dark theme's panels) stay within a few levels
 // of themselves. The contrast, 48 levels a channel, is this program's own,
-// tuned on the benchmark's tuning set (tools/render's chat pictures: Noto
-// Sans CJK SC, greyscale antialiasing, 12 to 16 px at scale 1 and 2).
+// tuned on tools/render's chat pictures in Noto Sans CJK SC with greyscale
+// antialiasing, 12 to 16 px at scale 1 and 2 (the benchmark's tuning set
+// before it varied how the text is drawn).
 //
 // Relies on: text standing out from a plain background by its grey, not
 // its hue, whatever the face: a stem's core is far darker (or lighter)
