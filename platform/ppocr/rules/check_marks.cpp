@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-
 namespace ppocr {
 namespace {
 
@@ -20,8 +19,7 @@ constexpr float kMaxWidth = 0.9f;
 // to 0.55), where both arms of a "v" reach the top.
 constexpr float kLeftStrokeDrop = 0.3f;
 
-bool looksLikeCheckMark(const LineInk& ink, const InkRun& run,
-                        float fontSize) {
+bool looksLikeCheckMark(const LineInk& ink, const InkRun& run, float fontSize) {
   const std::optional<InkRows> extent = ink.extent(run);
   if (!extent) return false;
   const float height = float(extent->bottom - extent->top + 1);
@@ -41,19 +39,8 @@ void settleCheckMarks(LineReading& line) {
     return;
   }
   const std::vector<bool>& ink = line.ink.columns();
-  const float margin = kOwnMargin * fontSize;
-  // Whether a character other than `self` (word spaces aside, which sit in
-  // the gaps) is placed on or close to the run.
   auto shared = [&](const InkRun& run, std::size_t self) {
-    for (std::size_t other = 0; other < characters.size(); ++other) {
-      const float at = characters[other].center;
-      if (other != self && characters[other].text != " " &&
-          at >= float(run.left) - margin &&
-          at <= float(run.right + 1) + margin) {
-        return true;
-      }
-    }
-    return false;
+    return placedOnByOther(characters, self, run.left, run.right, fontSize);
   };
   for (std::size_t i = 0; i < characters.size(); ++i) {
     PlacedCharacter& character = characters[i];

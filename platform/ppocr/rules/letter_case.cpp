@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-
 namespace ppocr {
 namespace {
 
@@ -71,17 +70,10 @@ void settleLetterCase(LineReading& line) {
     if (float(run->width()) > widest * fontSize) {
       return std::nullopt;
     }
-    // Another character placed on the same ink shares it. (Word spaces
-    // are placed in the gaps, often at a glyph's edge, and do not count.)
-    const float margin = kOwnMargin * fontSize;
-    for (std::size_t other = 0; !reference && other < characters.size();
-         ++other) {
-      const float at = characters[other].center;
-      if (other != i && characters[other].text != " " &&
-          at >= float(run->left) - margin &&
-          at <= float(run->right + 1) + margin) {
-        return std::nullopt;
-      }
+    // Another character placed on the same ink shares it.
+    if (!reference &&
+        placedOnByOther(characters, i, run->left, run->right, fontSize)) {
+      return std::nullopt;
     }
     const std::optional<InkRows> extent = line.ink.extent(*run);
     if (!extent) return std::nullopt;

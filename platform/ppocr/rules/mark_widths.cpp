@@ -88,7 +88,6 @@ void settleMarkWidths(LineReading& line) {
   const std::optional<float> pitch = cellPitch(characters);
   if (!pitch || *pitch <= 0) return;
   const std::vector<bool>& ink = line.ink.columns();
-  const float margin = kOwnMargin * *pitch;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const MarkForms* forms = formsOf(characters[i].text);
     if (forms == nullptr) continue;
@@ -99,13 +98,9 @@ void settleMarkWidths(LineReading& line) {
     if (pieces.empty()) continue;
     const InkRun glyph{pieces.front().left, pieces.back().right};
     // The ink must be the mark's own: no other character placed on it.
-    const bool shared = std::any_of(
-        characters.begin(), characters.end(), [&](const PlacedCharacter& c) {
-          return &c != &characters[i] && c.text != " " &&
-                 c.center >= float(glyph.left) - margin &&
-                 c.center <= float(glyph.right + 1) + margin;
-        });
-    if (shared) continue;
+    if (placedOnByOther(characters, i, glyph.left, glyph.right, *pitch)) {
+      continue;
+    }
     const std::optional<int> before = blankBefore(ink, glyph);
     const std::optional<int> after = blankAfter(ink, glyph);
     if (!before || !after) continue;

@@ -29,6 +29,25 @@ inline constexpr float kReach = 0.3f;
 // glyph such as "f" reaches over its neighbour.
 inline constexpr float kOwnMargin = 0.1f;
 
+// Whether a character other than characters[self] is placed on the ink of
+// columns `left` to `right` (both included) or within kOwnMargin of it: the
+// ink is then not self's alone. Word spaces do not count: they are placed in
+// the gaps, often at a glyph's edge. `self` may be characters.size(), for
+// ink nothing was read on.
+inline bool placedOnByOther(const std::vector<PlacedCharacter>& characters,
+                            std::size_t self, int left, int right,
+                            float fontSize) {
+  const float margin = kOwnMargin * fontSize;
+  for (std::size_t other = 0; other < characters.size(); ++other) {
+    const float at = characters[other].center;
+    if (other != self && characters[other].text != " " &&
+        at >= float(left) - margin && at <= float(right + 1) + margin) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The columns around character i that its glyph may take: between the
 // midpoints to its neighbours, or half a font size off at the line's ends.
 inline std::pair<float, float> windowOf(
