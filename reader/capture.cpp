@@ -80,7 +80,7 @@ std::string runToDocument(const std::vector<std::string>& arguments,
     }
     budget.check();
     if (std::optional<ReaderDocument> document = examineWindow(
-            platform, examination, window, screenshot, observer)) {
+            platform, examination, window, screenshot, budget, observer)) {
       accepted.push_back(std::move(*document));
     }
   }

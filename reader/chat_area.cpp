@@ -36,9 +36,8 @@ constexpr double kTitleStripLeft = 0.29;
 constexpr double kTitleStripWidth = 0.65;
 // The message input box and its toolbar, at the bottom of both kinds.
 constexpr double kInputAreaHeight = 200;
-// The chat area leaves 2 % of the width out on the left and 1 % on the
-// right (the window's edge and the scroll bar): it spans 2 % to 99 % of
-// what the pane offset leaves.
+// The chat area starts 2 % of the window's width right of the pane offset
+// (the window's edge) and ends at 99 % of the width (the scroll bar).
 constexpr double kChatAreaLeft = 0.02;
 constexpr double kChatAreaWidth = 0.97;
 // A chat area lower than this (a few lines of messages) is taken for a
@@ -99,13 +98,14 @@ bool titleStripShowsGroup(platform::Platform& platform,
 std::optional<ReaderDocument> examineWindow(
     platform::Platform& platform, const Examination& examination,
     const platform::WindowRecord& window, const platform::Image& screenshot,
-    RunObserver* observer) {
+    const RunBudget& budget, RunObserver* observer) {
   Layout layout = kStandaloneWindow;
   if (!isTitleMatch(examination, window)) {
     if (!titleStripShowsGroup(platform, examination, window, screenshot,
                               observer)) {
       return std::nullopt;
     }
+    budget.check();
     layout = kMainWindowConversation;
   }
 

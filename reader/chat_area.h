@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "reader/result_document.h"
+#include "reader/run_budget.h"
 #include "reader/run_observer.h"
 
 namespace reader {
@@ -19,11 +20,13 @@ struct Examination {
 
 // Decides whether the captured window shows the group and, when it does,
 // recognizes its chat area into the window's document. Nothing when the
-// window is passed over. Throws Failure or PlatformError. The observer, when
-// there is one, hears the title strip read and the window accepted.
+// window is passed over. A window that is not a title match costs two
+// recognitions (its title strip, then its chat area): the budget is checked
+// between them. Throws Failure or PlatformError. The observer, when there is
+// one, hears the title strip read and the window accepted.
 [[nodiscard]] std::optional<ReaderDocument> examineWindow(
     platform::Platform& platform, const Examination& examination,
     const platform::WindowRecord& window, const platform::Image& screenshot,
-    RunObserver* observer = nullptr);
+    const RunBudget& budget, RunObserver* observer = nullptr);
 
 }  // namespace reader

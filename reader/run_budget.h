@@ -10,9 +10,11 @@ namespace reader {
 // window of the messenger is captured and its title strip read, so a
 // desktop with many large windows would make the host wait for as long as
 // that takes. The run checks the budget before each window's screenshot and
-// before its recognition, and ends with one fixed message once it is spent;
-// a step that has started runs to its end (the platform bounds each of its
-// own operations), so a run ends at most one step after the budget.
+// before each recognition (a window found by its title strip is recognized
+// twice: the strip, then the chat area), and ends with one fixed message
+// once it is spent; a step that has started runs to its end (the platform
+// bounds each of its own operations), so a run ends at most one step after
+// the budget.
 class RunBudget {
  public:
   using Clock = std::chrono::steady_clock;

@@ -20,7 +20,8 @@ struct BudgetCase {
   const char* name;
   int windows;  // the first is titled with the fragment when matched
   bool titleMatch;
-  Duration perCapture;  // what each screenshot costs
+  bool firstStripShowsGroup;  // the first window's title strip reads the group
+  Duration perCapture;        // what each screenshot costs
   Duration perRecognition;
   bool outOfTime;
   std::size_t captures;  // how many screenshots the run takes
@@ -38,6 +39,9 @@ TEST_P(RunBudgetTest, NoStepStartsOnceTheBudgetIsSpent) {
     desktop.windows.push_back(chatWindow(
         std::uint32_t(10 + i), i == 0 && c.titleMatch ? "项目群" : "其他群"));
   }
+  if (c.firstStripShowsGroup) {
+    desktop.recognitions.push_back(answer({stripLine("项目群")}));
+  }
   const RunBudget::Clock::time_point start{};
   const RunResult result =
       Capture::main({"pane-reader", "项目群"}, desktop, nullptr, [&] {
@@ -54,13 +58,19 @@ TEST_P(RunBudgetTest, NoStepStartsOnceTheBudgetIsSpent) {
 }
 
 // The allowance is 6 s. Without a title match every window's title strip
-// is read (and none shows the group here).
+// is read (and, unless the case says so, none shows the group).
 const BudgetCase kCases[] = {
-    {"ManyQuickWindowsWithinTheBudget", 8, false, 500ms, 200ms, false, 8, 8},
-    {"SlowCapturesStopTheExamination", 8, false, 1s, 0s, true, 7, 6},
-    {"SlowStripReadsStopTheExamination", 8, false, 0s, 2s, true, 4, 4},
-    {"ATitleMatchJustWithinTheBudget", 1, true, 5900ms, 1s, false, 1, 1},
-    {"ATitleMatchCapturedTooLateIsNotRecognized", 1, true, 7s, 0s, true, 1, 0},
+    {"ManyQuickWindowsWithinTheBudget", 8, false, false, 500ms, 200ms, false, 8,
+     8},
+    {"SlowCapturesStopTheExamination", 8, false, false, 1s, 0s, true, 7, 6},
+    {"SlowStripReadsStopTheExamination", 8, false, false, 0s, 2s, true, 4, 4},
+    {"ATitleMatchJustWithinTheBudget", 1, true, false, 5900ms, 1s, false, 1, 1},
+    {"ATitleMatchCapturedTooLateIsNotRecognized", 1, true, false, 7s, 0s, true,
+     1, 0},
+    {"AStripShowingTheGroupThenItsChatArea", 1, false, true, 1s, 2s, false, 1,
+     2},
+    {"AStripReadTooLateLeavesTheChatAreaUnread", 1, false, true, 1s, 6s, true,
+     1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunBudgetTest, testing::ValuesIn(kCases),
