@@ -8,10 +8,10 @@ namespace roster {
 
 // The value of one accessibility attribute of `element`, or nothing
 // (std::monostate). Any error code means nothing, even when the platform
-// handed a value back together with it. A backend that reports a failed read
-// by throwing (an X server that stops answering within the messaging timeout
-// or goes away) counts the same as an error code, so one read can never end
-// the run.
+// handed a value back together with it. A read that throws PlatformError
+// counts the same as an error code, so one read can never end the run. (The
+// X11 backend does not throw here: a server that stops answering gives
+// kCannotComplete.)
 [[nodiscard]] platform::AttributeValue attr(platform::Platform& platform,
                                             const platform::Element& element,
                                             std::string_view attribute);

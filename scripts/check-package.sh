@@ -55,8 +55,9 @@ for script in preinst postinst prerm postrm; do
   fi
 done
 
-# The programs load their libraries from the system, or from lib/ beside
-# their own folder: a run path must be exactly $ORIGIN/../lib, or none.
+# The programs link only the system's libraries (ONNX Runtime is loaded by
+# its path from lib/pane): a run path, if any, must be exactly
+# $ORIGIN/../lib.
 for program in "$work"/unpacked/usr/bin/*; do
   paths=$(readelf -d "$program" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
   case "$paths" in

@@ -16,7 +16,8 @@ struct ProcessCost {
 
 // Runs the program with its arguments, its output and messages discarded
 // (a failure shows in the exit status), and measures it from start to exit.
-// Throws std::runtime_error when it cannot be started.
+// Throws std::runtime_error when no process can be forked; a program that
+// cannot be executed shows as exit status 127.
 [[nodiscard]] ProcessCost measureProcess(
     const std::vector<std::string>& command);
 

@@ -8,7 +8,8 @@
 // Comparisons of a recognized line with the line's true text.
 namespace ocr_bench {
 
-// The code points of UTF-8 text (malformed bytes each count as one).
+// The code points of UTF-8 text; each malformed sequence counts as one
+// U+FFFD.
 [[nodiscard]] std::u32string codePoints(std::string_view text);
 
 // The text without ASCII white space.

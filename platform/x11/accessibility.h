@@ -7,10 +7,11 @@
 #include "platform/accessibility.h"
 #include "platform/x11/connection.h"
 
-// Accessibility on an X11 desktop through the window manager's EWMH lists:
-// an application element stands for a process, its "AXWindows" are the
-// client windows that process created (minimized ones included) in the
-// order of _NET_CLIENT_LIST, a window's "AXTitle" is its title (read with
+// Accessibility on an X11 desktop through the window manager's client list
+// (EWMH's, or the ICCCM clients where it keeps none: readClientList): an
+// application element stands for a process, its "AXWindows" are the client
+// windows that process created (minimized ones included) in that list's
+// order, a window's "AXTitle" is its title (read with
 // the window list), and "AXRaise" brings it to the front. Every read waits for
 // the server at most the element's messaging timeout; a missed one answers
 // kCannotComplete.

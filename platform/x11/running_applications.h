@@ -10,8 +10,8 @@
 
 namespace x11 {
 
-// The processes that own managed client windows, each once, in the order of
-// their first window in _NET_CLIENT_LIST, with the bundle identifier of
+// The processes that own client windows, each once, in the order of their
+// first window in readClientList's list, with the bundle identifier of
 // bundleIdentifiersByProcess (the messenger's when any of its windows has
 // the messenger's class). Windows whose process cannot be told are left
 // out. Throws platform::PlatformError when the server does not answer.

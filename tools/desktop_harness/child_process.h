@@ -54,7 +54,8 @@ class ChildProcess {
 struct Outcome {
   pid_t pid = -1;       // the process it ran as
   int exitStatus = -1;  // -1 when it was killed (for example on timeout)
-  int signal = 0;       // the signal that ended it, if one did
+  int signal = 0;       // the signal that ended it, if one did; 0 when it
+                        // was killed at the timeout
   std::string standardOutput;
   std::string standardError;
   std::chrono::nanoseconds elapsed{};

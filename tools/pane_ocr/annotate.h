@@ -21,7 +21,8 @@ struct Region {
 
 // Writes a copy of `image` to `file` (PNG) with every region outlined and
 // named, and every line's box (pixels of the image) outlined with its text
-// written just above the box, for people to check a result. Throws
+// written just above the box (below it at the image's top edge), for
+// people to check a result. Throws
 // std::runtime_error when the file cannot be written.
 void writeAnnotated(const platform::Image& image,
                     const std::vector<reader::LineRecord>& lines,

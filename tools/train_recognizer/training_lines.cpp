@@ -12,7 +12,9 @@
 // cut after its convolutional backbone (train.py makes it); only the layers
 // after it are trained, so each line is written as the backbone's features,
 // computed here by ONNX Runtime as the recognizer computes them. OUT gets
-// one record per line found: its number of steps (2 bytes, little-endian),
+// one record per line kept, and for about one line in five a second record
+// of it stretched further, as the recognizer reads some lines twice. A
+// record is its number of steps (2 bytes, little-endian),
 // its text's length in bytes (2), the text (UTF-8), then the features:
 // channels x steps half-precision floats. A line whose box does not
 // match exactly one drawn line (a box cut in two, two lines in one box) is

@@ -14,11 +14,12 @@ namespace {
 
 // Where the numbers come from: this program's own (PaddleOCR paints
 // nothing over), tuned on the benchmark's tuning set, tools/render's chat
-// pictures with their emoji, blue links and bubble colours.
+// pictures with their emoji and bubble colours.
 //
 // How far (in RGB levels) a pixel's colour must lie from every blend of
 // the background with a grey to count as picture. Blue link text, the most
-// colourful text a messenger draws, stays under 50.
+// colourful text a messenger draws, stays under 50 (the unit tests' link
+// row keeps it text).
 constexpr float kColourDistance = 64;
 // A picture column has at least this share of the rows in colour.
 constexpr float kColourRows = 0.15f;

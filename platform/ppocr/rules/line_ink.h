@@ -24,18 +24,14 @@ namespace ppocr {
 // leaves beside it are about as far off in grey, so they count as ink of
 // the glyph they border, one column wider on either side.
 //
-// Two other tests look at colour rather than grey, and keep thresholds of
-// their own: painting over colour pictures counts a column as ink where
-// one channel differs by kPictureRimLevels from the background (a
-// picture's faint grey rim, which this test must take in), and a bubble's
-// edge is a pixel differing by more than kOtherColourLevels in a channel
-// from the text's background (any other plain colour, however close).
-// Both are tuned on the same pictures, and both ask for fainter
-// differences than ink, in colour rather than grey: they are not the ink
-// above.
+// One other test looks at colour rather than grey and keeps a threshold of
+// its own: painting over colour pictures counts a column as ink where one
+// channel differs by kPictureRimLevels from the background (a picture's
+// faint grey rim, which that test must take in). It is tuned on the same
+// pictures and asks for a fainter difference than ink, in colour rather
+// than grey: it is not the ink above.
 inline constexpr int kInkContrast = 3 * 48;
 inline constexpr int kPictureRimLevels = 24;
-inline constexpr int kOtherColourLevels = 8;
 
 // A run of neighbouring ink columns, both ends included.
 struct InkRun {

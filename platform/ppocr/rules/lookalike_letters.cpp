@@ -20,7 +20,8 @@ void settleLookalikeLetters(LineReading& line) {
       if (isDigit(before) || isDigit(after)) {
         if (!letterBeside) text = "0";
       } else if (letterBeside) {
-        // The case of the letter after it, else of the one before.
+        // A "0" becomes the letter, in the case of the letter after it, else
+        // of the one before; an "O" or "o" keeps its case.
         if (text == "0") {
           const std::string& beside =
               isSmall(after) || isCapital(after) ? after : before;

@@ -7,8 +7,10 @@ namespace ppocr {
 // Tells letters and digits of (nearly) the same glyph apart by their
 // neighbours: the upright strokes "I", "l" and "1" (among digits a "1",
 // next to capitals and no small letter an "I", between small letters an
-// "l"), and the rings "O", "o" and "0" (among digits and no letter a "0",
-// next to letters and no digit a letter, in the case of the one after it).
+// "l"), and the rings "O", "o" and "0" (among digits and no letter a "0";
+// a "0" next to letters and no digit becomes the letter in the case of the
+// letter after it, else of the one before; an "O" or "o" keeps its case,
+// which the letter-case rule settles from the ink).
 //
 // Relies on: sans-serif fonts drawing these alike, so that only the
 // characters beside them tell; the ink is not looked at.

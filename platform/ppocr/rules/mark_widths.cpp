@@ -34,7 +34,8 @@ constexpr std::array<MarkForms, 6> kMarks = {{
 // full-width mark. So a wide gap does not tell; only a narrow one settles
 // the mark.
 constexpr float kMostHalfCell = 0.9f;
-// Fewer neighbouring ideographs than this do not show the line's pitch.
+// Fewer pairs of neighbouring ideographs than this do not show the line's
+// pitch.
 constexpr std::size_t kLeastPitchPairs = 3;
 // A pair of ideographs this much further apart than the median pair has
 // something between them that was not read (a picture, a missed mark).
@@ -90,7 +91,8 @@ void settleMarkWidths(LineReading& line) {
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const MarkForms* forms = formsOf(characters[i].text);
     if (forms == nullptr) continue;
-    // The mark's glyph: the ink between its neighbours' places (a thin
+    // The mark's glyph: the ink runs centred between the midpoints to its
+    // neighbours' places, or half a pitch out at the line's ends (a thin
     // stroke can leave a blank column inside it).
     const auto [from, to] = windowOf(characters, i, *pitch);
     const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);

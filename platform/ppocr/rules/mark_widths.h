@@ -8,7 +8,7 @@ namespace ppocr {
 // and a full-width form have the same shape ("," and "，", "?" and "？",
 // "!" and "！", ":" and "：", ";" and "；", "~" and "～"): the model tells
 // them apart poorly, mostly by what stands around them. A mark whose
-// neighbours' ink stands closer together than a cell of the line (its own
+// neighbours' ink stands at most 0.9 of a cell of the line apart (its own
 // cell pitch, the distance from one ideograph to the next) is half-width.
 //
 // Relies on: every CJK face drawing its ideographs and its full-width

@@ -3,7 +3,8 @@
 //
 // Build step: lets ONNX Runtime apply all its graph optimizations to a
 // model once and saves the result in ONNX Runtime's own format, so that the
-// tools load a ready graph, in place from the mapped file, instead of
+// tools load a ready graph, used in place from the bytes they read into
+// their own memory (runtime/file_bytes.h), instead of
 // parsing a model and redoing that work every time they start. The saved
 // graph is laid out for the vector width of the machine it was made on; the
 // second form of the command records that width, so that a model folder

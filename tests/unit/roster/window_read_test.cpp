@@ -112,8 +112,9 @@ TEST_F(RosterTest, StopsAtTheFirstTitleReadThatTimesOut) {
 }
 
 // Forwards to the substitute but throws PlatformError from the calls whose
-// record starts with one of `failing`, as the X11 backend does when the X
-// server cannot be reached or stops answering.
+// record starts with one of `failing`, as a backend may (on X11 only the
+// running applications' list throws; its attribute reads answer
+// kCannotComplete instead).
 class ThrowingDesktop final : public platform::Platform {
  public:
   ThrowingDesktop(platform::substitute::SubstitutePlatform& desktop,
