@@ -287,6 +287,11 @@ Outcome run(const std::vector<std::string>& argv,
     return outcome;
   }
   outcome.peakResidentKilobytes = usage.ru_maxrss;
+  const auto timeOf = [](const timeval& time) {
+    return std::chrono::seconds(time.tv_sec) +
+           std::chrono::microseconds(time.tv_usec);
+  };
+  outcome.cpu = timeOf(usage.ru_utime) + timeOf(usage.ru_stime);
   outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return outcome;

@@ -59,6 +59,7 @@ struct Outcome {
   std::string standardOutput;
   std::string standardError;
   std::chrono::nanoseconds elapsed{};
+  std::chrono::nanoseconds cpu{};  // user and system time of the program
   long peakResidentKilobytes = 0;
 };
 
