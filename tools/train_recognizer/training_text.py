@@ -7,7 +7,11 @@ installed under /usr/share/locale, cut into chat-sized pieces; tokens of
 the forms chats are full of (times, prices, numbers, links, addresses)
 made of random letters and digits here; and strings of random characters
 from the model's own character list, so that training shows every glyph
-and not only common words.
+and not only common words. Punctuation comes in both widths: the marks
+between and after the pieces are drawn from both forms, and half of the
+catalogue pieces have each mark turned to its other width by chance, so
+that the model learns a mark's width from its glyph and not from the
+script around it.
 
 usage: training_text.py CHARACTER_LIST COUNT SEED > messages.txt
 """
@@ -64,6 +68,31 @@ def token(pick):
     return pick.choice(["!!", "??", "……", "...", "~", "：）", "-_-", "//", "✔", "ll", "ss", "oo"])
 
 
+# Marks that chat writers type in either width after any script: each pair
+# is the half-width form and the full-width form.
+_WIDTH_PAIRS = [(",", "，"), (".", "。"), ("!", "！"), ("?", "？"), (":", "："),
+                (";", "；"), ("~", "～"), ("(", "（"), (")", "）")]
+_OTHER_WIDTH = dict([(a, b) for a, b in _WIDTH_PAIRS] + [(b, a) for a, b in _WIDTH_PAIRS])
+# What joins two pieces of a message, and what ends one: both widths of
+# each mark, so that the model learns the width from the glyph drawn and
+# not from the script around it.
+_JOINS = ["", " ", "，", ",", "。", ".", "、", "：", ":", "；", ";", "～", "~", "！", "!", "？", "?"]
+_ENDS = ["。", ".", "！", "!", "？", "?", "～", "~", "……", "...", "!!", "！！", "??", "？？",
+         "~~", "～～", "，", ",", "、"]
+
+
+def swap_widths(text, pick):
+    """`text` with each mark of a width pair turned to its other width with
+    an even chance: a Chinese message is as often typed with half-width
+    marks as with full-width ones. A mark between two letters or digits
+    ("3.5", "a.b") is part of a token and keeps its width."""
+    def in_token(at):
+        return (0 < at < len(text) - 1 and text[at - 1].isascii() and text[at - 1].isalnum()
+                and text[at + 1].isascii() and text[at + 1].isalnum())
+    return "".join(_OTHER_WIDTH[c] if c in _OTHER_WIDTH and not in_token(at) and pick.random() < 0.5
+                   else c for at, c in enumerate(text))
+
+
 def main():
     characters = [line.rstrip("\n") for line in open(sys.argv[1], encoding="utf-8")]
     count, seed = int(sys.argv[2]), int(sys.argv[3])
@@ -75,17 +104,19 @@ def main():
         kind = pick.random()
         if kind < 0.55:
             parts = [pick.choice(texts) for _ in range(pick.choice([1, 1, 2]))]
+            if pick.random() < 0.5:
+                parts = [swap_widths(part, pick) for part in parts]
             if pick.random() < 0.4:
                 parts.insert(pick.randrange(len(parts) + 1), token(pick))
-            text = pick.choice(["", "，", " ", "。"]).join(parts)
+            text = pick.choice(_JOINS).join(parts)
         elif kind < 0.75:
             text = "".join(pick.choice(characters) for _ in range(pick.randint(2, 18)))
         elif kind < 0.9:
             text = " ".join(token(pick) for _ in range(pick.randint(1, 3)))
         else:
             text = "".join(pick.choice(characters + list(punctuation)) for _ in range(pick.randint(3, 20)))
-        if pick.random() < 0.3:
-            text += pick.choice(["。", "！", "？", "!", "?", "……", "~", "!!", "..."])
+        if pick.random() < 0.35:
+            text += pick.choice(_ENDS)
         text = " ".join(text.split())
         if text:
             out.append(text)
