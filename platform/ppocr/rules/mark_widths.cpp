@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ppocr/rules/character_kinds.h"
@@ -34,12 +36,32 @@ constexpr std::array<MarkForms, 6> kMarks = {{
 // full-width mark. So a wide gap does not tell; only a narrow one settles
 // the mark.
 constexpr float kMostHalfCell = 0.9f;
+// A full-width mark's cell is at least this wide (beside "一"); a mark
+// whose cell is narrower may be a half-width one with a word space after it.
+constexpr float kLeastFullCell = 1.0f;
 // Fewer pairs of neighbouring ideographs than this do not show the line's
 // pitch.
 constexpr std::size_t kLeastPitchPairs = 3;
 // A pair of ideographs this much further apart than the median pair has
 // something between them that was not read (a picture, a missed mark).
 constexpr float kMostPairSpread = 1.4f;
+
+bool isLatinWordCharacter(const std::string& text) {
+  return isDigit(text) || isSmall(text) || isCapital(text);
+}
+
+// The text of the nearest character before (step -1) or after (step 1)
+// characters[i] that is not a word space; empty at the line's end.
+std::string nearestBeside(const std::vector<PlacedCharacter>& characters,
+                          std::size_t i, int step) {
+  for (std::ptrdiff_t at = std::ptrdiff_t(i) + step;
+       at >= 0 && at < std::ptrdiff_t(characters.size()); at += step) {
+    if (characters[std::size_t(at)].text != " ") {
+      return characters[std::size_t(at)].text;
+    }
+  }
+  return {};
+}
 
 const MarkForms* formsOf(const std::string& text) {
   for (const MarkForms& forms : kMarks) {
@@ -48,18 +70,21 @@ const MarkForms* formsOf(const std::string& text) {
   return nullptr;
 }
 
-// The line's cell pitch in pixels: the mean distance between the places
-// of neighbouring ideographs. The places fall on the model's output steps,
-// a fifth of a cell or so apart, so a single distance (or the median) is a
-// whole step off; the mean of many is not.
-std::optional<float> cellPitch(const std::vector<PlacedCharacter>& characters) {
-  std::vector<float> distances;
-  for (std::size_t i = 1; i < characters.size(); ++i) {
-    if (isIdeograph(characters[i - 1].text) &&
-        isIdeograph(characters[i].text)) {
-      distances.push_back(characters[i].center - characters[i - 1].center);
-    }
-  }
+// Where ideograph characters[i] stands: the middle of the ink around its
+// place (the runs centred between the midpoints to its neighbours), or its
+// place where no ink is there.
+float ideographCentre(const std::vector<PlacedCharacter>& characters,
+                      const std::vector<bool>& ink, std::size_t i,
+                      float roughPitch) {
+  const auto [from, to] = windowOf(characters, i, roughPitch);
+  const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
+  if (pieces.empty()) return characters[i].center;
+  return float(pieces.front().left + pieces.back().right + 1) / 2;
+}
+
+// The mean of the distances, those more than kMostPairSpread times the
+// median left out; none from fewer than kLeastPitchPairs.
+std::optional<float> meanDistance(const std::vector<float>& distances) {
   if (distances.size() < kLeastPitchPairs) return std::nullopt;
   std::vector<float> sorted = distances;
   std::sort(sorted.begin(), sorted.end());
@@ -76,37 +101,81 @@ std::optional<float> cellPitch(const std::vector<PlacedCharacter>& characters) {
   return sum / float(count);
 }
 
+// The line's cell pitch in pixels: the mean distance between neighbouring
+// ideographs, each where its ink stands. The model's places fall on its
+// output steps, a fifth of a cell or so apart, so even the mean of a few
+// distances between places is several per cent off (a line with two runs
+// of ideographs came out 8 % wide); the middles of the glyphs' ink are off
+// by their side bearings' difference only. The places give a first pitch,
+// for the windows in which each ideograph's ink is looked for.
+std::optional<float> cellPitch(const std::vector<PlacedCharacter>& characters,
+                               const std::vector<bool>& ink) {
+  std::vector<std::size_t> pairs;  // index of the second of each pair
+  std::vector<float> byPlace;
+  for (std::size_t i = 1; i < characters.size(); ++i) {
+    if (isIdeograph(characters[i - 1].text) &&
+        isIdeograph(characters[i].text)) {
+      pairs.push_back(i);
+      byPlace.push_back(characters[i].center - characters[i - 1].center);
+    }
+  }
+  const std::optional<float> rough = meanDistance(byPlace);
+  if (!rough || *rough <= 0) return std::nullopt;
+  std::vector<float> byInk;
+  for (const std::size_t i : pairs) {
+    byInk.push_back(ideographCentre(characters, ink, i, *rough) -
+                    ideographCentre(characters, ink, i - 1, *rough));
+  }
+  return meanDistance(byInk);
+}
+
+// The cell of mark characters[i] as drawn (see kMostHalfCell), in cell
+// pitches; none where its ink is not its own or nothing stands on either
+// side of it.
+std::optional<float> drawnCell(const LineReading& line, std::size_t i,
+                               float pitch) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  const std::vector<bool>& ink = line.ink.columns();
+  // The mark's glyph: the ink runs centred between the midpoints to its
+  // neighbours' places, or half a pitch out at the line's ends (a thin
+  // stroke can leave a blank column inside it).
+  const auto [from, to] = windowOf(characters, i, pitch);
+  const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
+  if (pieces.empty()) return std::nullopt;
+  const InkRun glyph{pieces.front().left, pieces.back().right};
+  // The ink must be the mark's own: no other character placed on it.
+  if (placedOnByOther(characters, i, glyph.left, glyph.right, pitch)) {
+    return std::nullopt;
+  }
+  const std::optional<int> before = blankBefore(ink, glyph);
+  const std::optional<int> after = blankAfter(ink, glyph);
+  if (!before || !after) return std::nullopt;
+  return float(*before + glyph.width() + *after) / pitch;
+}
+
 }  // namespace
 
 void settleMarkWidths(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
-  if (line.ink.empty() ||
-      std::none_of(characters.begin(), characters.end(),
+  if (std::none_of(characters.begin(), characters.end(),
                    [](const PlacedCharacter& c) { return formsOf(c.text); })) {
     return;
   }
-  const std::optional<float> pitch = cellPitch(characters);
-  if (!pitch || *pitch <= 0) return;
-  const std::vector<bool>& ink = line.ink.columns();
+  // 0 where the line does not show its cell.
+  const float pitch =
+      line.ink.empty()
+          ? 0.0f
+          : cellPitch(characters, line.ink.columns()).value_or(0.0f);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const MarkForms* forms = formsOf(characters[i].text);
     if (forms == nullptr) continue;
-    // The mark's glyph: the ink runs centred between the midpoints to its
-    // neighbours' places, or half a pitch out at the line's ends (a thin
-    // stroke can leave a blank column inside it).
-    const auto [from, to] = windowOf(characters, i, *pitch);
-    const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
-    if (pieces.empty()) continue;
-    const InkRun glyph{pieces.front().left, pieces.back().right};
-    // The ink must be the mark's own: no other character placed on it.
-    if (placedOnByOther(characters, i, glyph.left, glyph.right, *pitch)) {
-      continue;
-    }
-    const std::optional<int> before = blankBefore(ink, glyph);
-    const std::optional<int> after = blankAfter(ink, glyph);
-    if (!before || !after) continue;
-    const float cell = float(*before + glyph.width() + *after) / *pitch;
-    if (cell <= kMostHalfCell) {
+    const std::optional<float> cell =
+        pitch > 0 ? drawnCell(line, i, pitch) : std::nullopt;
+    const bool betweenLatin =
+        isLatinWordCharacter(nearestBeside(characters, i, -1)) &&
+        isLatinWordCharacter(nearestBeside(characters, i, 1));
+    if ((cell && *cell <= kMostHalfCell) ||
+        (betweenLatin && (!cell || *cell < kLeastFullCell))) {
       characters[i].text = forms->half;
     }
   }

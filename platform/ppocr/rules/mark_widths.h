@@ -19,7 +19,12 @@ namespace ppocr {
 // gap as wide as a cell (in a face with wide word spaces, AR PL UMing), so
 // a wide gap does not tell: there, and where the line has too few
 // neighbouring ideographs to show its pitch, or the mark ends the line, the
-// model's reading stands.
+// model's reading stands, but for one case: a mark between two Latin words
+// or numbers ("Thanks, Tom", "18:30", "14,855") is half-width unless its
+// gap is as wide as a full-width mark's (writers put English punctuation in
+// English text and numbers, and full-width marks after Chinese clauses that
+// end in a number or a name); a Latin-only line has no cell to measure, and
+// there the script alone decides.
 void settleMarkWidths(LineReading& line);
 
 }  // namespace ppocr

@@ -116,12 +116,42 @@ TEST(MarkWidthsTest, LeavesTheReadingWhereTheLineDoesNotShowTheCell) {
                           bandOf(glyphs, 112))
                        .characters),
             "国国国，");
-  // Latin letters have no common pitch to measure the cell against.
-  glyphs = lineOf(kHalfComma, false, 1, false, "m");
+  // Latin letters before an ideograph have no common pitch to measure the
+  // cell against, nor is the mark between two Latin words.
+  glyphs = lineOf(kHalfComma, false, 1, true, "m");
+  glyphs.push_back({"国", 60, 71});
   EXPECT_EQ(textOf(settle(ppocr::settleMarkWidths, charactersOf(glyphs),
                           bandOf(glyphs, 112))
                        .characters),
-            "mmm，mmm");
+            "mmm，国");
+}
+
+TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
+  // The characters as read, placed 14 columns apart on a blank band: the
+  // rule decides this by the characters beside the mark, not by its ink.
+  struct Case {
+    std::vector<const char*> read;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"a", "，", " ", "b"}, "a, b"},
+      {{"1", "：", "3", "0"}, "1:30"},
+      {{"9", "，", "8"}, "9,8"},
+      {{"k", "？", " ", "T"}, "k? T"},
+      {{"a", "～", "国"}, "a～国"},
+      {{"国", "，", "b"}, "国，b"},
+      {{"a", "！"}, "a！"},
+      {{"a", "，", "（", "b"}, "a，（b"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ppocr::PlacedCharacter> characters;
+    for (const char* read : c.read) {
+      characters.push_back({read, 8.0f + 14.0f * float(characters.size())});
+    }
+    const auto settled =
+        settle(ppocr::settleMarkWidths, characters, bandOf({}, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.expected;
+  }
 }
 
 }  // namespace
