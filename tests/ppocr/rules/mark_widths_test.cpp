@@ -108,6 +108,25 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
   }
 }
 
+TEST(MarkWidthsTest, MeasuresThePitchOnTheInkNotOnTheModelsPlaces) {
+  // The model places characters on its output steps, a fifth of a cell or
+  // so apart: here each run's outer ideographs are placed 2 columns in, so
+  // their places stand 12 columns apart where the cells are 14 wide. By
+  // the places, the half-width comma and word space (11 columns) would
+  // look wider than 0.9 of a cell.
+  constexpr Mark kHalfCommaAndSpace = {"，", 9, 2, 2};
+  const std::vector<Glyph> glyphs = lineOf(kHalfCommaAndSpace, false);
+  std::vector<ppocr::PlacedCharacter> characters = charactersOf(glyphs);
+  for (const std::size_t first : {0u, 4u}) {
+    characters[first].center += 2;
+    characters[first + 2].center -= 2;
+  }
+  EXPECT_EQ(
+      textOf(settle(ppocr::settleMarkWidths, characters, bandOf(glyphs, 112))
+                 .characters),
+      "国国国,国国国");
+}
+
 TEST(MarkWidthsTest, LeavesTheReadingWhereTheLineDoesNotShowTheCell) {
   constexpr Mark kHalfComma = {"，", 6, 2, 2};
   // At the line's end nothing stands after the mark.
