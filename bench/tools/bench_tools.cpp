@@ -115,12 +115,16 @@ std::vector<std::string> tesseractReading(const std::filesystem::path& png) {
 const e2e::EnvironmentChanges kOneThread = {{"OMP_THREAD_LIMIT", "1"}};
 
 bool tesseractInstalled() {
-  const e2e::Outcome outcome =
-      e2e::run({"tesseract", "--list-langs"}, {}, std::chrono::seconds(10));
-  const std::string& languages = outcome.standardOutput;
-  return outcome.exitStatus == 0 &&
-         languages.find("\nchi_sim\n") != std::string::npos &&
-         languages.find("\neng\n") != std::string::npos;
+  try {
+    const e2e::Outcome outcome =
+        e2e::run({"tesseract", "--list-langs"}, {}, std::chrono::seconds(10));
+    const std::string& languages = outcome.standardOutput;
+    return outcome.exitStatus == 0 &&
+           languages.find("\nchi_sim\n") != std::string::npos &&
+           languages.find("\neng\n") != std::string::npos;
+  } catch (const std::runtime_error&) {
+    return false;  // no tesseract program to start
+  }
 }
 
 // One of our runs and one of Tesseract's in turn, `runs` times, and the
