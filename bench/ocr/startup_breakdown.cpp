@@ -16,11 +16,11 @@
 
 #include "platform/ppocr/models/character_list.h"
 #include "platform/ppocr/models/line_reader.h"
-#include "platform/ppocr/runtime/model_files.h"
-#include "platform/ppocr/runtime/onnx_model.h"
-#include "platform/ppocr/recognizer.h"
 #include "platform/ppocr/models/text_detector.h"
 #include "platform/ppocr/read_lines.h"
+#include "platform/ppocr/recognizer.h"
+#include "platform/ppocr/runtime/model_files.h"
+#include "platform/ppocr/runtime/onnx_model.h"
 #include "tools/render/chat_render.h"
 
 namespace ocr_bench {
@@ -187,13 +187,6 @@ ProcessCost medianProcess(const std::vector<std::string>& command, int runs) {
   return all[all.size() / 2];
 }
 
-platform::Image whiteImage(int width, int height) {
-  const std::size_t stride =
-      std::size_t(width) * platform::Image::kBytesPerPixel;
-  return platform::Image(std::uint32_t(width), std::uint32_t(height), stride,
-                         std::vector<std::uint8_t>(stride * height, 0xff));
-}
-
 void printProcess(const char* name, const ProcessCost& cost, bool failed) {
   std::printf("  %-34s %5.0f ms wall, %.0f ms CPU, %.0f MB peak%s\n", name,
               1000 * cost.wallSeconds, 1000 * cost.cpuSeconds,
@@ -230,7 +223,8 @@ StartupFigures measureStartupFigures(
   figures.bareProcess = medianProcess({paneOcr.string()}, runs);
   const auto png =
       std::filesystem::temp_directory_path() / "pane-ocr-bench-blank.png";
-  inChildProcess([&] { render::writePng(whiteImage(width, height), png); });
+  inChildProcess(
+      [&] { render::writePng(render::whiteImage(width, height), png); });
   figures.blankProcess = medianProcess({paneOcr.string(), png.string()}, runs);
   std::filesystem::remove(png);
   // The models the tool loads: those beside its own executable.
@@ -238,7 +232,7 @@ StartupFigures measureStartupFigures(
       std::filesystem::canonical(paneOcr).parent_path().parent_path() /
       "share" / "pane" / "models";
   figures.blank = measureStartup(
-      models, [&] { return whiteImage(width, height); }, runs);
+      models, [&] { return render::whiteImage(width, height); }, runs);
   figures.chat = measureStartup(models, makeChat, runs);
   return figures;
 }

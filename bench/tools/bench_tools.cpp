@@ -201,11 +201,7 @@ void compareWithTesseract(const e2e::VirtualDesktop& desktop,
         platform::crop(screenshot, platform::Rect{20, 80, 970, 420});
     if (!chatArea) throw std::runtime_error("no chat area to cut out");
     render::writePng(*chatArea, chat);
-    const std::size_t stride = 970 * platform::Image::kBytesPerPixel;
-    render::writePng(
-        platform::Image(970, 420, stride,
-                        std::vector<std::uint8_t>(stride * 420, 0xff)),
-        blank);
+    render::writePng(render::whiteImage(970, 420), blank);
   }
   compare("pane-reader, one standalone 1000x700 window",
           {e2e::builtProgram("pane-reader"), "爬山小队"}, desktop.environment(),

@@ -174,6 +174,10 @@ struct Rendering {
 // Copies an ARGB32 image surface into an image (the same byte layout).
 [[nodiscard]] platform::Image toImage(cairo_surface_t* surface);
 
+// A width x height picture of white pixels: a blank screen for timing the
+// recognizer's fixed cost.
+[[nodiscard]] platform::Image whiteImage(int width, int height);
+
 // PNG files. Both throw std::runtime_error naming the file on failure.
 void writePng(const platform::Image& image, const std::filesystem::path& file);
 [[nodiscard]] platform::Image readPng(const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 // Cairo surfaces to images and PNG files, and whole renderings.
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -115,6 +116,13 @@ const char* antialiasName(TextDrawing::Antialias antialias) {
       break;
   }
   return "grey";
+}
+
+platform::Image whiteImage(int width, int height) {
+  const std::size_t stride =
+      std::size_t(width) * platform::Image::kBytesPerPixel;
+  return platform::Image(std::uint32_t(width), std::uint32_t(height), stride,
+                         std::vector<std::uint8_t>(stride * height, 0xff));
 }
 
 platform::Image toImage(cairo_surface_t* surface) {

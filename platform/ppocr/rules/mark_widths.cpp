@@ -70,16 +70,26 @@ const MarkForms* formsOf(const std::string& text) {
   return nullptr;
 }
 
-// Where ideograph characters[i] stands: the middle of the ink around its
-// place (the runs centred between the midpoints to its neighbours), or its
-// place where no ink is there.
+// The glyph of characters[i]: from the first to the last ink run centred
+// between the midpoints to its neighbours' places, or half a pitch out at
+// the line's ends (a thin stroke can leave a blank column inside a glyph).
+std::optional<InkRun> glyphOf(const std::vector<PlacedCharacter>& characters,
+                              const std::vector<bool>& ink, std::size_t i,
+                              float pitch) {
+  const auto [from, to] = windowOf(characters, i, pitch);
+  const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
+  if (pieces.empty()) return std::nullopt;
+  return InkRun{pieces.front().left, pieces.back().right};
+}
+
+// Where ideograph characters[i] stands: the middle of its glyph's ink, or
+// its place where no ink is there.
 float ideographCentre(const std::vector<PlacedCharacter>& characters,
                       const std::vector<bool>& ink, std::size_t i,
                       float roughPitch) {
-  const auto [from, to] = windowOf(characters, i, roughPitch);
-  const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
-  if (pieces.empty()) return characters[i].center;
-  return float(pieces.front().left + pieces.back().right + 1) / 2;
+  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, roughPitch);
+  if (!glyph) return characters[i].center;
+  return float(glyph->left + glyph->right + 1) / 2;
 }
 
 // The mean of the distances, those more than kMostPairSpread times the
@@ -136,21 +146,16 @@ std::optional<float> drawnCell(const LineReading& line, std::size_t i,
                                float pitch) {
   const std::vector<PlacedCharacter>& characters = line.characters;
   const std::vector<bool>& ink = line.ink.columns();
-  // The mark's glyph: the ink runs centred between the midpoints to its
-  // neighbours' places, or half a pitch out at the line's ends (a thin
-  // stroke can leave a blank column inside it).
-  const auto [from, to] = windowOf(characters, i, pitch);
-  const std::vector<InkRun> pieces = inkRunsWithin(ink, from, to);
-  if (pieces.empty()) return std::nullopt;
-  const InkRun glyph{pieces.front().left, pieces.back().right};
+  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
+  if (!glyph) return std::nullopt;
   // The ink must be the mark's own: no other character placed on it.
-  if (placedOnByOther(characters, i, glyph.left, glyph.right, pitch)) {
+  if (placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
     return std::nullopt;
   }
-  const std::optional<int> before = blankBefore(ink, glyph);
-  const std::optional<int> after = blankAfter(ink, glyph);
+  const std::optional<int> before = blankBefore(ink, *glyph);
+  const std::optional<int> after = blankAfter(ink, *glyph);
   if (!before || !after) return std::nullopt;
-  return float(*before + glyph.width() + *after) / pitch;
+  return float(*before + glyph->width() + *after) / pitch;
 }
 
 }  // namespace
