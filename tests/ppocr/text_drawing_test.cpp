@@ -17,13 +17,12 @@ namespace {
 using render::TextDrawing;
 using Antialias = TextDrawing::Antialias;
 
-render::Rendering drawnAs(const TextDrawing& drawing) {
+render::Rendering drawnAs(const TextDrawing& drawing,
+                          const std::string& text = "明天下午三点开会 Thanks") {
   render::ChatStyle style;
   style.drawing = drawing;
   return render::renderChat(
-      420, 120,
-      {"", {{render::Message::Kind::Incoming, "", "明天下午三点开会 Thanks"}}},
-      style);
+      420, 120, {"", {{render::Message::Kind::Incoming, "", text}}}, style);
 }
 
 // All the pixels of an image, row after row.
@@ -95,6 +94,34 @@ TEST(TextDrawingTest, HintingAndFamilyChangeTheGlyphs) {
   EXPECT_NE(pixelsOf(other), pixelsOf(reference));
   EXPECT_NE(other.lines.at(0).box.width, reference.lines.at(0).box.width)
       << "another face has other advances";
+}
+
+// A line's text is what its picture shows: a character that the face maps
+// to a glyph without ink is not part of it, or the benchmark would count
+// as misread what no reader can see.
+TEST(TextDrawingTest, ALineHoldsOnlyTheCharactersItsGlyphsShow) {
+  struct Case {
+    const char* family;
+    const char* text;
+    const char* drawn;
+  };
+  const std::vector<Case> cases = {
+      {"Noto Sans CJK SC", "明天 20℃ 晴 a|b", "明天 20℃ 晴 a|b"},
+      // Its "℃" is an empty glyph.
+      {"WenQuanYi Micro Hei", "明天 20℃ 晴", "明天 20 晴"},
+      {"AR PL UMing CN", "明天 20℃ 晴 a|b", "明天 20℃ 晴 a|b"},
+  };
+  for (const Case& c : cases) {
+    if (!render::fontFamilyInstalled(c.family)) {
+      ADD_FAILURE() << c.family << " is not installed";
+      continue;
+    }
+    TextDrawing drawing;
+    drawing.family = c.family;
+    const render::Rendering rendering = drawnAs(drawing, c.text);
+    ASSERT_EQ(rendering.lines.size(), 1u) << c.family;
+    EXPECT_EQ(rendering.lines[0].text, c.drawn) << c.family;
+  }
 }
 
 TEST(TextDrawingTest, KnowsWhichFamiliesAreInstalled) {

@@ -1,7 +1,9 @@
 #include "tools/render/text_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace render::detail {
 namespace {
@@ -16,6 +18,67 @@ struct IterDeleter {
 };
 
 bool isTrailingSpace(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+// Whether the character at `at` of `text` is white space: drawn as nothing,
+// and part of the line's text all the same.
+bool isSpaceAt(const char* text, int at) {
+  return g_unichar_isspace(g_utf8_get_char(text + at));
+}
+
+// The byte ranges of `line` whose glyphs draw no ink, white space aside:
+// characters that the chosen face maps to an empty glyph (WenQuanYi Micro
+// Hei's "℃", AR PL SungtiL GB's "|"), which a picture does not show.
+std::vector<std::pair<int, int>> inklessClusters(PangoLayoutLine* line,
+                                                 const char* text) {
+  std::vector<std::pair<int, int>> ranges;
+  for (GSList* node = line->runs; node != nullptr; node = node->next) {
+    const auto* run = static_cast<const PangoGlyphItem*>(node->data);
+    const PangoGlyphString* glyphs = run->glyphs;
+    const int itemStart = run->item->offset;
+    const int itemEnd = itemStart + run->item->length;
+    // A cluster is one or more glyphs with the same start; in a
+    // right-to-left run the clusters come in falling order.
+    for (int first = 0; first < glyphs->num_glyphs;) {
+      const int start = itemStart + glyphs->log_clusters[first];
+      int next = first;
+      bool inked = false;
+      for (; next < glyphs->num_glyphs &&
+             itemStart + glyphs->log_clusters[next] == start;
+           ++next) {
+        PangoRectangle ink;
+        pango_font_get_glyph_extents(run->item->analysis.font,
+                                     glyphs->glyphs[next].glyph, &ink,
+                                     nullptr);
+        inked = inked || (ink.width > 0 && ink.height > 0);
+      }
+      int end = itemEnd;
+      for (int other = 0; other < glyphs->num_glyphs; ++other) {
+        const int at = itemStart + glyphs->log_clusters[other];
+        if (at > start && at < end) end = at;
+      }
+      if (!inked && !isSpaceAt(text, start)) ranges.emplace_back(start, end);
+      first = next;
+    }
+  }
+  return ranges;
+}
+
+// The text of `line` as drawn: its characters less those without ink.
+std::string drawnText(PangoLayoutLine* line, const char* text) {
+  const int start = line->start_index;
+  const int end = start + line->length;
+  std::vector<std::pair<int, int>> inkless = inklessClusters(line, text);
+  std::sort(inkless.begin(), inkless.end());
+  std::string out;
+  int at = start;
+  for (const auto& [from, to] : inkless) {
+    if (from < at) continue;
+    out.append(text + at, std::size_t(from - at));
+    at = to;
+  }
+  if (at < end) out.append(text + at, std::size_t(end - at));
+  return out;
+}
 
 }  // namespace
 
@@ -54,8 +117,7 @@ std::vector<TextLine> showLayout(cairo_t* cr, PangoLayout* layout, double x,
       pango_layout_get_iter(layout));
   do {
     PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter.get());
-    std::string lineText(text + line->start_index,
-                         static_cast<std::size_t>(line->length));
+    std::string lineText = drawnText(line, text);
     while (!lineText.empty() && isTrailingSpace(lineText.back())) {
       lineText.pop_back();
     }
