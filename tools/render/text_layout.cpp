@@ -47,8 +47,7 @@ std::vector<std::pair<int, int>> inklessClusters(PangoLayoutLine* line,
            ++next) {
         PangoRectangle ink;
         pango_font_get_glyph_extents(run->item->analysis.font,
-                                     glyphs->glyphs[next].glyph, &ink,
-                                     nullptr);
+                                     glyphs->glyphs[next].glyph, &ink, nullptr);
         inked = inked || (ink.width > 0 && ink.height > 0);
       }
       int end = itemEnd;
