@@ -7,8 +7,9 @@
 // The corpus is composed at random (see render::makeVariedChat) and split
 // by seed into two sets. Each picture's text is drawn in a way chosen at
 // random too (render::makeTextDrawing): greyscale or subpixel antialiasing,
-// three hintings, several CJK families; the test set also uses one family
-// that the tuning set never does, and its figures are printed per
+// three hintings, several CJK families. Of each of these the test set uses
+// one that the tuning set never does (BGR subpixel antialiasing, full
+// hinting, WenQuanYi Zen Hei), and its figures are printed per
 // antialiasing mode and family. The tuning set may be looked at line by line:
 // --errors lists every tuning line that was not read exactly, and what was
 // misread as what. The test set is only ever scored; its figures are the
@@ -46,8 +47,8 @@
 #include "bench/ocr/startup_breakdown.h"
 #include "bench/ocr/text_metrics.h"
 #include "platform/platform_error.h"
-#include "platform/ppocr/runtime/install_layout.h"
 #include "platform/ppocr/recognizer.h"
+#include "platform/ppocr/runtime/install_layout.h"
 #include "tools/render/chat_render.h"
 
 namespace {
@@ -65,13 +66,20 @@ constexpr int kChatHeight = 580;
 constexpr int kTitleWidth = 650;
 constexpr int kProcessRuns = 3;
 
-// The CJK families the text is drawn in (fontconfig adds their Latin glyphs
-// and fallbacks). The test set has one more, never used for tuning.
-const std::vector<std::string> kTuningFamilies = {
-    "Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN"};
-const std::vector<std::string> kTestFamilies = {
-    "Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN",
-    "WenQuanYi Zen Hei"};
+// How the text is drawn: antialiasing, hinting and the CJK families
+// (fontconfig adds their Latin glyphs and fallbacks). The test set draws
+// in every way the tuning set does and in one more of each, never used for
+// tuning: a rule or threshold that holds only for the renderings it was
+// tuned on shows in the test set's figures.
+using Antialias = render::TextDrawing::Antialias;
+using Hinting = render::TextDrawing::Hinting;
+const render::DrawingChoices kTuningDrawings = {
+    .antialiasing = {Antialias::Grey, Antialias::SubpixelRgb},
+    .hintings = {Hinting::None, Hinting::Slight},
+    .families = {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN"}};
+const render::DrawingChoices kTestDrawings = {
+    .families = {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN",
+                 "WenQuanYi Zen Hei"}};
 constexpr int kStartupRuns = 5;
 
 struct Sample {
@@ -200,14 +208,16 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
 
 // The chat pictures and title strips of the set whose seeds start at
 // `firstSeed`, drawn one at a time as they are read, each in a drawing of
-// `families`.
+// `drawings`.
 Sample sampleOf(std::uint32_t firstSeed, int index,
-                const std::vector<std::string>& families) {
+                const render::DrawingChoices& drawings) {
   const std::uint32_t seed = firstSeed + std::uint32_t(index);
-  const render::TextDrawing drawing = render::makeTextDrawing(seed, families);
+  const render::TextDrawing drawing = render::makeTextDrawing(seed, drawings);
+  static constexpr const char* kHintings[] = {"no hinting", "slight hinting",
+                                              "full hinting"};
   const std::string how =
       std::string(render::antialiasName(drawing.antialias)) + ", " +
-      drawing.family;
+      kHintings[int(drawing.hinting)] + ", " + drawing.family;
   if (index < kChatImages) {
     render::VariedChat chat = render::makeVariedChat(seed);
     chat.style.drawing = drawing;
@@ -240,7 +250,7 @@ void add(Tally& to, const Tally& from) {
 }
 
 SetTally readSet(ppocr::Recognizer& recognizer, std::uint32_t firstSeed,
-                 const std::vector<std::string>& families, int count,
+                 const render::DrawingChoices& drawings, int count,
                  bool listErrors, MisreadingCounts& counts,
                  const std::filesystem::path& pictures = {},
                  std::ofstream* readings = nullptr) {
@@ -251,7 +261,7 @@ SetTally readSet(ppocr::Recognizer& recognizer, std::uint32_t firstSeed,
     if (index < kChatImages ? index >= count : index - kChatImages >= titles) {
       continue;
     }
-    const Sample sample = sampleOf(firstSeed, index, families);
+    const Sample sample = sampleOf(firstSeed, index, drawings);
     if (!pictures.empty()) {
       render::writePng(sample.rendering.image,
                        pictures / (std::to_string(index) + ".png"));
@@ -337,9 +347,8 @@ std::string format(const char* pattern, auto... values) {
 // A set's figures per antialiasing mode and family, and the worst of them
 // (by strict errors; lines lost and extra boxes first).
 void printCells(const char* set, const SetTally& tally) {
-  std::printf(
-      "\n%s by how the text is drawn (* = family never used for tuning)\n",
-      set);
+  std::printf("\n%s by how the text is drawn (* = never used for tuning)\n",
+              set);
   std::printf("%-14s %-22s %7s %7s %8s %8s %6s\n", "antialiasing", "family",
               "lines", "strict", "folded", "found", "extra");
   const Cell* worst = nullptr;
@@ -348,13 +357,19 @@ void printCells(const char* set, const SetTally& tally) {
                       percent(t.errors, t.truthCharacters));
   };
   for (const auto& [cell, t] : tally.cells) {
-    const bool heldOut =
-        std::find(kTuningFamilies.begin(), kTuningFamilies.end(),
-                  cell.second) == kTuningFamilies.end();
+    const auto& tunedModes = kTuningDrawings.antialiasing;
+    const auto& tunedFamilies = kTuningDrawings.families;
+    const bool modeHeldOut = std::find(tunedModes.begin(), tunedModes.end(),
+                                       cell.first) == tunedModes.end();
+    const bool familyHeldOut =
+        std::find(tunedFamilies.begin(), tunedFamilies.end(), cell.second) ==
+        tunedFamilies.end();
     std::printf("%-14s %-22s %7zu %6.2f%% %7.2f%% %7.1f%% %6zu\n",
-                render::antialiasName(cell.first),
-                (cell.second + (heldOut ? " *" : "")).c_str(), t.truthLines,
-                percent(t.errors, t.truthCharacters),
+                (std::string(render::antialiasName(cell.first)) +
+                 (modeHeldOut ? " *" : ""))
+                    .c_str(),
+                (cell.second + (familyHeldOut ? " *" : "")).c_str(),
+                t.truthLines, percent(t.errors, t.truthCharacters),
                 percent(t.foldedErrors, t.truthCharacters),
                 percent(t.found, t.truthLines), t.spuriousLines);
     if (worst == nullptr || badness(t) > badness(tally.cells.at(*worst))) {
@@ -378,7 +393,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
         const std::filesystem::path& readingsFile) {
   // A family that is not installed would be drawn in a fallback face, and
   // the table would name a face it never saw.
-  for (const std::string& family : kTestFamilies) {
+  for (const std::string& family : kTestDrawings.families) {
     if (!render::fontFamilyInstalled(family)) {
       std::fprintf(stderr,
                    "pane-ocr-bench: the font family \"%s\" is not installed "
@@ -400,7 +415,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   // The first recognition also pays for ONNX Runtime's lazy set-up.
   const auto firstStart = std::chrono::steady_clock::now();
   (void)recognizer.recognize(
-      sampleOf(kTuningSeeds, 0, kTuningFamilies).rendering.image);
+      sampleOf(kTuningSeeds, 0, kTuningDrawings).rendering.image);
   const double firstSeconds = std::chrono::duration<double>(
                                   std::chrono::steady_clock::now() - firstStart)
                                   .count();
@@ -415,7 +430,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   std::ofstream* readings = readingsFile.empty() ? nullptr : &readingsOut;
   MisreadingCounts counts;
   const SetTally tuningSet =
-      readSet(recognizer, kTuningSeeds, kTuningFamilies, count, listErrors,
+      readSet(recognizer, kTuningSeeds, kTuningDrawings, count, listErrors,
               counts, pictures, readings);
   const Tally& tuning = tuningSet.total;
   if (listErrors) {
@@ -434,17 +449,20 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   MisreadingCounts unused;
   const std::optional<SetTally> testSet =
       tuningOnly ? std::nullopt
-                 : std::optional(readSet(recognizer, kTestSeeds, kTestFamilies,
+                 : std::optional(readSet(recognizer, kTestSeeds, kTestDrawings,
                                          count, false, unused, {}, readings));
   const Tally* test = testSet ? &testSet->total : nullptr;
 
   std::printf(
       "corpus: per set %d chat pictures (12-16 px text, scale 1 and 2, light "
-      "and dark) and %d title strips, text drawn with greyscale or subpixel "
-      "antialiasing, three hintings, %zu CJK families (test set %zu)\n",
+      "and dark) and %d title strips; ways of drawing the text (antialiasing "
+      "modes, hintings, CJK families): tuning set %zu, %zu and %zu, test set "
+      "%zu, %zu and %zu\n",
       std::min(count, kChatImages),
-      count >= kChatImages ? kTitleStrips : count / 8, kTuningFamilies.size(),
-      kTestFamilies.size());
+      count >= kChatImages ? kTitleStrips : count / 8,
+      kTuningDrawings.antialiasing.size(), kTuningDrawings.hintings.size(),
+      kTuningDrawings.families.size(), kTestDrawings.antialiasing.size(),
+      kTestDrawings.hintings.size(), kTestDrawings.families.size());
   std::printf("%-28s %18s %18s\n", "", "tuning set", "TEST SET");
   auto row = [&](const char* label, auto figure) {
     std::printf("%-28s %18s %18s\n", label, figure(tuning).c_str(),

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/render/chat_render.h"
@@ -146,6 +147,32 @@ TEST(TextDrawingTest, ChoosesEveryWayOfDrawingFromTheGivenFamiliesOnly) {
   EXPECT_EQ(antialiasing.size(), 3u);
   EXPECT_EQ(hintings.size(), 3u);
   EXPECT_EQ(chosen, std::set<std::string>(families.begin(), families.end()));
+}
+
+// The benchmark's tuning set leaves one way of each kind out, and its test
+// set draws every seed as it always did.
+TEST(TextDrawingTest, ChoosesOnlyAmongTheWaysGiven) {
+  const std::vector<std::string> families = {"Noto Sans CJK SC",
+                                             "AR PL UMing CN"};
+  const render::DrawingChoices some = {
+      .antialiasing = {Antialias::Grey, Antialias::SubpixelRgb},
+      .hintings = {TextDrawing::Hinting::None},
+      .families = {"AR PL UMing CN"}};
+  std::set<Antialias> antialiasing;
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    const TextDrawing drawing = render::makeTextDrawing(seed, some);
+    antialiasing.insert(drawing.antialias);
+    EXPECT_EQ(drawing.hinting, TextDrawing::Hinting::None);
+    EXPECT_EQ(drawing.family, "AR PL UMing CN");
+    const TextDrawing any = render::makeTextDrawing(seed, families);
+    const TextDrawing all = render::makeTextDrawing(
+        seed, render::DrawingChoices{.families = families});
+    EXPECT_EQ(std::tuple(all.antialias, all.hinting, all.family),
+              std::tuple(any.antialias, any.hinting, any.family))
+        << "seed " << seed;
+  }
+  EXPECT_EQ(antialiasing,
+            std::set<Antialias>({Antialias::Grey, Antialias::SubpixelRgb}));
 }
 
 }  // namespace

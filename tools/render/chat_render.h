@@ -121,9 +121,25 @@ struct VariedChat {
 };
 [[nodiscard]] VariedChat makeVariedChat(std::uint32_t seed);
 
-// A way of drawing text chosen at random from `seed`, each choice about
-// equally often: greyscale, RGB or BGR subpixel antialiasing; no, slight or
-// full hinting; one of `families` (which must not be empty).
+// The ways of drawing text to choose among; none of the lists may be
+// empty.
+struct DrawingChoices {
+  std::vector<TextDrawing::Antialias> antialiasing = {
+      TextDrawing::Antialias::Grey, TextDrawing::Antialias::SubpixelRgb,
+      TextDrawing::Antialias::SubpixelBgr};
+  std::vector<TextDrawing::Hinting> hintings = {TextDrawing::Hinting::None,
+                                                TextDrawing::Hinting::Slight,
+                                                TextDrawing::Hinting::Full};
+  std::vector<std::string> families;
+};
+
+// A way of drawing text chosen at random from `seed` among `choices`, each
+// about equally often. With every antialiasing and hinting given, in the
+// order above, a seed draws as it does with the families alone.
+[[nodiscard]] TextDrawing makeTextDrawing(std::uint32_t seed,
+                                          const DrawingChoices& choices);
+// The same with every antialiasing (greyscale, RGB or BGR subpixel) and
+// every hinting (none, slight, full), in one of `families`.
 [[nodiscard]] TextDrawing makeTextDrawing(
     std::uint32_t seed, const std::vector<std::string>& families);
 

@@ -515,13 +515,18 @@ VariedChat makeVariedChat(std::uint32_t seed) {
 
 TextDrawing makeTextDrawing(std::uint32_t seed,
                             const std::vector<std::string>& families) {
+  return makeTextDrawing(seed, DrawingChoices{.families = families});
+}
+
+TextDrawing makeTextDrawing(std::uint32_t seed, const DrawingChoices& choices) {
   // A generator of its own, so that a seed's chat text stays the same
   // whichever drawing is chosen for it.
   Picker pick(seed * 3266489917u + 7);
   TextDrawing drawing;
-  drawing.antialias = TextDrawing::Antialias(pick.below(3));
-  drawing.hinting = TextDrawing::Hinting(pick.below(3));
-  drawing.family = pick.from(families);
+  drawing.antialias =
+      choices.antialiasing[pick.below(choices.antialiasing.size())];
+  drawing.hinting = choices.hintings[pick.below(choices.hintings.size())];
+  drawing.family = pick.from(choices.families);
   return drawing;
 }
 
