@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/platform_error.h"
+#include "platform/ppocr/models/simplified_forms.h"
 
 namespace ppocr {
 namespace {
@@ -47,7 +48,8 @@ int scaledWidth(const cv::Mat& line, double stretch) {
 LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
     : model_(model),
       characters_(characters),
-      ellipsisClass_(characters.classOf("…")) {
+      ellipsisClass_(characters.classOf("…")),
+      simplifiedClasses_(simplifiedClasses(characters)) {
   for (const char* dot : {".", "·", "…"}) {
     if (const std::size_t dotClass = characters.classOf(dot); dotClass != 0) {
       dotClasses_.push_back(dotClass);
@@ -57,8 +59,8 @@ LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
 
 cv::Mat scaledLine(const cv::Mat& line, double stretch) {
   cv::Mat resized;
-  cv::resize(line, resized, cv::Size(scaledWidth(line, stretch), kHeight), 0,
-             0, cv::INTER_LINEAR);
+  cv::resize(line, resized, cv::Size(scaledWidth(line, stretch), kHeight), 0, 0,
+             cv::INTER_LINEAR);
   return resized;
 }
 
@@ -99,12 +101,13 @@ DecodedLine LineReader::read(const cv::Mat& line, double stretch,
                 std::size_t(outputShape[2]), stepWidth, boxHeight);
 }
 
-DecodedLine LineReader::decode(const float* probabilities,
-                               std::size_t steps, std::size_t classes,
-                               float stepWidth, float boxHeight) const {
-  // CTC greedy decoding: the likeliest class at every step; a run of one
-  // class is one character, and the blank (class 0) separates real repeats
-  // and is dropped.
+DecodedLine LineReader::decode(const float* probabilities, std::size_t steps,
+                               std::size_t classes, float stepWidth,
+                               float boxHeight) const {
+  // CTC greedy decoding: the likeliest class at every step (a Traditional
+  // character's Simplified form where the model gives that a fair share of
+  // it: preferSimplified); a run of one class is one character, and the
+  // blank (class 0) separates real repeats and is dropped.
   std::vector<PlacedCharacter> characters;
   std::vector<std::size_t> characterSteps;  // where each character's run starts
   std::vector<std::size_t> bestClasses(steps);
@@ -120,7 +123,9 @@ DecodedLine LineReader::decode(const float* probabilities,
     if (t < steps) {
       const float* step = probabilities + t * classes;
       spaceHere = step[space];
-      best = std::size_t(std::max_element(step, step + classes) - step);
+      best = preferSimplified(
+          step, std::size_t(std::max_element(step, step + classes) - step),
+          simplifiedClasses_);
       bestClasses[t] = best;
       if (best != 0 && best != previous) {
         probabilitySum += step[best];

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ppocr/models/character_list.h"
-#include "platform/ppocr/runtime/onnx_model.h"
 #include "platform/ppocr/rules/placed_character.h"
+#include "platform/ppocr/runtime/onnx_model.h"
 
 namespace ppocr {
 
@@ -66,6 +66,9 @@ class LineReader {
   const CharacterList& characters_;
   std::vector<std::size_t> dotClasses_;  // ".", "·" and "…"
   std::size_t ellipsisClass_ = 0;
+  // For every class, the class of its Simplified form, or 0 (see
+  // preferSimplified).
+  std::vector<std::size_t> simplifiedClasses_;
 };
 
 }  // namespace ppocr
