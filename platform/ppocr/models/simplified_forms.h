@@ -35,7 +35,7 @@ struct SimplifiedForm {
 // Relies on: the chats being Simplified Chinese, as the reader recognizes
 // them (zh-Hans). The model was trained on both scripts alike and, in small
 // text, reads a Simplified glyph as the Traditional one it resembles ("晓"
-// as "曉" in 12 px names, in each of the benchmark's tuning faces); a
+// as "曉" in senders' names, in each of the benchmark's tuning faces); a
 // Traditional character drawn plainly leaves its Simplified form far less
 // likely than that share, and is read as drawn.
 inline constexpr float kSimplifiedShare = 0.01f;
