@@ -23,6 +23,12 @@ constexpr float kMixedSpaceLikely = 0.005f;
 // Blank gaps between letters this share of the box height wide can be word
 // spaces.
 constexpr float kWordGap = 0.2f;
+// A blank between two Chinese characters at least this many font sizes
+// wide is where a picture was painted over (an emoji is drawn a font size
+// wide or more, and its neighbours' side bearings add to that); a space
+// typed between them leaves 0.25 to 0.5 of a font size and the bearings,
+// at most about 0.7.
+constexpr float kPictureGap = 0.9f;
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
@@ -49,6 +55,14 @@ void joinWithWordSpaces(LineReading& line) {
   std::string text;
   const std::vector<bool>& ink = line.ink.columns();
   for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (characters[i].text == " " && i > 0 && i + 1 < characters.size() &&
+        isChinese(characters[i - 1].text) &&
+        isChinese(characters[i + 1].text) &&
+        float(longestGap(ink, characters[i - 1].center,
+                         characters[i + 1].center)) >=
+            kPictureGap * line.fontSize) {
+      continue;
+    }
     if (i > 0) {
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];

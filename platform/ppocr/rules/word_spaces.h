@@ -7,7 +7,10 @@ namespace ppocr {
 // Joins the characters into the line's text, with a space put back
 // between two Latin characters (letters, digits, ASCII punctuation) that
 // stand a word space apart on the line, and between a Chinese character and
-// a Latin one where the model all but read a space. The recognition model
+// a Latin one where the model all but read a space. A space the model read
+// between two Chinese characters whose blank is a glyph wide (0.9 font
+// sizes or more) is left out: an emoji was painted over there, and a
+// picture is no text. The recognition model
 // often runs English words together although it gives the space a small
 // probability there; that probability, and the blank columns between the
 // characters' ink, show where the spaces were.
@@ -15,7 +18,7 @@ namespace ppocr {
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a
 // 14-pixel font leaves about four blank columns in an 18-pixel box, the
-// gaps between letters of a word one or two).
+// gaps between letters of a word one or two), and narrower than a glyph.
 void joinWithWordSpaces(LineReading& line);
 
 }  // namespace ppocr

@@ -95,4 +95,48 @@ TEST(WordSpacesTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
   if (!known.empty()) GTEST_SKIP() << known;
 }
 
+// A space the model reads between two Chinese characters: where an emoji
+// was painted over, the blank is a glyph wide and the space goes; a space
+// typed there leaves a far narrower blank, and stays.
+TEST(WordSpacesTest, LeavesOutTheSpaceWhereAPictureWasPaintedOver) {
+  struct Case {
+    const char* name;
+    int blank;  // columns between the two glyphs (14 px text)
+    std::string expected;
+    bool fringed = false;
+    int glyphWidth = 14;
+  };
+  const std::vector<Case> cases = {
+      {"an emoji painted over", 16, "好的明天"},
+      {"a space typed between them", 5, "好的 明天"},
+      {"subpixel text: an emoji painted over", 16, "好的明天", true},
+      {"subpixel text: a space typed", 5, "好的 明天", true},
+      // Another face: wider ideographs, a wider word space (AR PL UMing's is
+      // half a font size).
+      {"another face: an emoji painted over", 15, "好的明天", false, 15},
+      {"another face: a space typed", 8, "好的 明天", false, 15},
+  };
+  for (const Case& c : cases) {
+    const int w = c.glyphWidth;
+    const int second = 2 * w + 2 + c.blank;  // the third glyph's left column
+    const std::vector<std::pair<int, int>> ink = {
+        {2, 2 + w},
+        {w + 3, 2 * w + 2},
+        {second, second + w},
+        {second + w + 1, second + 2 * w + 1}};
+    const std::vector<PlacedCharacter> characters = {
+        {"好", 2 + w / 2.0f, 0},
+        {"的", w + 3 + w / 2.0f, 0},
+        {" ", 2 * w + 2 + c.blank / 2.0f, 0.9f},
+        {"明", second + w / 2.0f, 0.9f},
+        {"天", second + w + 1 + w / 2.0f, 0}};
+    const cv::Mat band = bandWithInk(second + 2 * w + 4, ink, c.fringed);
+    EXPECT_EQ(rule_fixture::settle(ppocr::joinWithWordSpaces, characters, band,
+                                   rule_fixture::kFontSize, 18)
+                  .text,
+              c.expected)
+        << c.name;
+  }
+}
+
 }  // namespace
