@@ -1,13 +1,12 @@
-"""Fine-tunes the last block of the PP-OCRv4 recognition model's
-convolutional backbone and the layers that follow it (the SVTR neck and the
-CTC head) on lines drawn the ways desktops draw text, and writes the whole
-model back with the new weights, every node and shape as before.
+"""Fine-tunes the layers of the PP-OCRv4 recognition model that follow its
+convolutional backbone (the SVTR neck and the CTC head) on lines drawn the
+ways desktops draw text, and writes the whole model back with the new
+weights, every node and shape as before.
 
     train.py ORIGINAL_MODEL CHARACTER_LIST WORK_DIR OUT_MODEL
 
 WORK_DIR holds the lines (lines-*.bin, from training-lines, made from the
-part of the backbone before the cut, which this script writes there first:
-see train.sh). Seeded: the same
+backbone this script writes there first: see train.sh). Seeded: the same
 lines give the same model on the same machine. Runs on the CPU.
 """
 
@@ -23,14 +22,8 @@ import torch
 
 from onnx_graph import OnnxGraph
 
-# The cut between the layers kept and those trained: the input of the
-# backbone's last block (a depthwise and a pointwise convolution), whose
-# features are CHANNELS x ROWS x steps. The earlier layers see strokes and
-# stay as they are; the last block sees whole glyphs, and training it lets
-# the model tell the glyphs of faces it read badly (serif Latin "l" and "1",
-# a Ming face's ideographs) by their shapes, not only by their context.
-CUT = "p2o.Add.215"
-CHANNELS, ROWS = 480, 3
+# The backbone's output: the cut between the layers kept and those trained.
+CUT = "p2o.AveragePool.1"
 SEED = 20261217
 EPOCHS = 2
 BATCH = 16  # lines a step, all of the same length: the neck attends over
@@ -44,25 +37,20 @@ KEEP_WEIGHT = 1.0
 
 
 def read_features(path):
-    """The records of `path`, their features read from the file as they are
-    used (the lines of a training take more memory than the machine may
-    have)."""
-    data = np.memmap(path, np.uint8, "r")
+    data = open(path, "rb").read()
     records, at = [], 0
     while at < len(data):
-        steps = int.from_bytes(data[at:at + 2].tobytes(), "little")
-        length = int.from_bytes(data[at + 2:at + 4].tobytes(), "little")
-        text = data[at + 4:at + 4 + length].tobytes().decode("utf-8")
+        steps = int.from_bytes(data[at:at + 2], "little")
+        length = int.from_bytes(data[at + 2:at + 4], "little")
+        text = data[at + 4:at + 4 + length].decode("utf-8")
         at += 4 + length
-        size = CHANNELS * ROWS * steps * 2
-        features = data[at:at + size].view(np.float16).reshape(CHANNELS, ROWS, steps)
-        at += size
+        features = np.frombuffer(data, np.float16, 480 * steps, at).reshape(480, 1, steps)
+        at += features.nbytes
         records.append((text, features))
     return records
 
 
 def write_backbone(model, out):
-    """The model up to the cut: what training-lines runs on each line."""
     onnx.utils.extract_model(model, out, ["x"], [CUT])
 
 
@@ -140,9 +128,7 @@ def main():
     for path in sorted(glob.glob(work + "/lines-*.bin")):
         for text, features in read_features(path):
             labels = encode(text, index)
-            # The last block halves the steps: the model reads the line in
-            # half as many steps as the cut has columns.
-            if labels and len(labels) <= features.shape[2] // 2:
+            if labels and len(labels) <= features.shape[2]:
                 samples.append((text, features, labels))
     random.shuffle(samples)
     held = int(len(samples) * VALIDATION_SHARE)

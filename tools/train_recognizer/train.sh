@@ -11,7 +11,7 @@
 #     fonts-arphic-gkai00mp fonts-droid-fallback fonts-lxgw-wenkai
 # and, for a training ten times as fast, OpenBLAS as the system's BLAS
 # (libopenblas0-pthread; Debian's PyTorch uses whichever libblas.so.3 is
-# chosen). Takes under 45 minutes on two cores.
+# chosen). Takes about 45 minutes on two cores.
 #
 # What the model sees, and what it never sees:
 # - Text: the Chinese message catalogues of the installed Debian packages
@@ -31,12 +31,9 @@ python=/usr/bin/python3
 families=("Noto Sans CJK SC" "WenQuanYi Micro Hei" "AR PL UMing CN"
   "Noto Serif CJK SC" "AR PL UKai CN" "AR PL SungtiL GB" "AR PL KaitiM GB"
   "Droid Sans Fallback" "LXGW WenKai")
-# The lines' pictures: first seed and count of each part, and the one
-# family it is drawn in where not all of them; the parts are drawn at the
-# same time. The face read worst, the Ming face AR PL UMing (its serif
-# Latin, its thin strokes), gets a part of its own.
-parts=("3000001 400" "3000401 400" "3000801 600"
-  "3001401 400 AR PL UMing CN")
+# The lines' pictures: first seed and count of each part; the parts are
+# drawn at the same time.
+parts=("3000001 400" "3000401 400" "3000801 600")
 
 mkdir -p "$work"
 cd "$root/tools/train_recognizer"
@@ -44,11 +41,9 @@ cd "$root/tools/train_recognizer"
 "$python" -c "import train; train.write_backbone('$models/ch_PP-OCRv4_rec_infer.onnx', '$work/backbone.onnx')"
 drawers=()
 for part in "${!parts[@]}"; do
-  read -r first count family <<<"${parts[$part]}"
-  drawn=("${families[@]}")
-  [ -z "$family" ] || drawn=("$family")
+  read -r first count <<<"${parts[$part]}"
   "$root/build/default/bin/training-lines" "$work/messages.txt" "$first" \
-    "$count" "$work/backbone.onnx" "$work/lines-$part.bin" "${drawn[@]}" &
+    "$count" "$work/backbone.onnx" "$work/lines-$part.bin" "${families[@]}" &
   drawers+=($!)
 done
 for drawer in "${drawers[@]}"; do wait "$drawer"; done  # each one's failure stops the script

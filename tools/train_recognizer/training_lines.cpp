@@ -9,16 +9,14 @@
 //   training-lines MESSAGES FIRST_SEED PICTURES BACKBONE OUT FAMILY...
 //
 // MESSAGES holds one message per line. BACKBONE is the recognition model
-// cut before the last block of its convolutional backbone (train.py makes
-// it); only the layers after the cut are trained, so each line is written
-// as the features at the cut, computed here by ONNX Runtime as the
-// recognizer computes them. OUT gets
+// cut after its convolutional backbone (train.py makes it); only the layers
+// after it are trained, so each line is written as the backbone's features,
+// computed here by ONNX Runtime as the recognizer computes them. OUT gets
 // one record per line kept, and for about one line in five a second record
 // of it stretched further, as the recognizer reads some lines twice. A
 // record is its number of steps (2 bytes, little-endian),
 // its text's length in bytes (2), the text (UTF-8), then the features:
-// channels x rows x steps half-precision floats (the rows and channels of
-// the cut are train.py's). A line whose box does not
+// channels x steps half-precision floats. A line whose box does not
 // match exactly one drawn line (a box cut in two, two lines in one box) is
 // left out, so every record's text is what its pixels show.
 
@@ -82,10 +80,10 @@ void writeRecord(std::ofstream& out, ppocr::OnnxModel& backbone,
   ppocr::LineInput input = ppocr::lineInputOf(scaled);
   Ort::Value features = backbone.run(input.values, input.shape);
   const auto shape = features.GetTensorTypeAndShapeInfo().GetShape();
-  const int rows = int(shape[1] * shape[2]);  // channels x rows
+  const int channels = int(shape[1]);
   const int steps = int(shape[3]);
   cv::Mat halves;
-  cv::Mat(rows, steps, CV_32F, features.GetTensorMutableData<float>())
+  cv::Mat(channels, steps, CV_32F, features.GetTensorMutableData<float>())
       .convertTo(halves, CV_16F);
   const auto stepCount = std::uint16_t(steps);
   const auto length = std::uint16_t(text.size());
