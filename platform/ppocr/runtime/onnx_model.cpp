@@ -1,6 +1,11 @@
 #include "platform/ppocr/runtime/onnx_model.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
@@ -22,12 +27,13 @@ void discardLogLine(void*, OrtLoggingLevel, const char*, const char*,
                     const char*, const char*) {}
 
 // The runtime reports every failure as text. Memory running out comes as
-// the std::bad_alloc it caught (from its own code or the pool: "std::bad_alloc",
-// "Exception caught: std::bad_alloc") or as a thread of its pool that could
-// not start for want of memory ("pthread_create failed, error code: 12
-// error msg: Cannot allocate memory"); a thread the system refuses comes as
-// the same with EAGAIN. These are told apart from a broken model by that
-// text, so that each ends in the tools' one message for it.
+// the std::bad_alloc it caught (from its own code or the pool:
+// "std::bad_alloc", "Exception caught: std::bad_alloc") or as a thread of its
+// pool that could not start for want of memory ("pthread_create failed, error
+// code: 12 error msg: Cannot allocate memory"; but see roomForWorkers); a
+// thread the system refuses comes as the same with EAGAIN. These are told apart
+// from a broken model by that text, so that each ends in the tools' one message
+// for it.
 [[noreturn]] void throwFailure(const Ort::Exception& error,
                                const std::string& description) {
   const std::string_view text = error.what();
@@ -134,12 +140,40 @@ FileBytes readModel(const std::filesystem::path& file) {
   }
 }
 
+// The address space a session's worker threads need for their stacks,
+// and room besides for what the other model's load, under way on another
+// thread, takes meanwhile: is it there? The runtime starts a session's
+// workers as it makes the session, and where a later one cannot have its
+// stack (an address-space limit reached) it waits for ever on those it did
+// start (seen at ulimit -v 150 MB: the reader hung until its 60-second
+// limit). Asking for the room first turns that into a failure to load for
+// want of memory, before the runtime starts any thread; it narrows the
+// window, and cannot close it, as the other load goes on meanwhile.
+bool roomForWorkers(int threads) {
+  if (threads <= 1) return true;
+  constexpr std::size_t kOtherLoad = std::size_t(64) << 20;
+  std::size_t stack = 0;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return true;
+  pthread_attr_getstacksize(&attributes, &stack);
+  pthread_attr_destroy(&attributes);
+  const std::size_t size =
+      std::size_t(threads - 1) * (stack + std::size_t(sysconf(_SC_PAGESIZE))) +
+      kOtherLoad;
+  void* room = mmap(nullptr, size, PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, size);
+  return true;
+}
+
 Ort::Session openSession(const std::filesystem::path& file,
                          std::span<const std::byte> bytes, int threads) {
   try {
     // The environment first: making it loads the runtime library, which
     // every other call of the runtime needs (the session options too).
     Ort::Env& env = environment();
+    if (!roomForWorkers(threads)) throw std::bad_alloc();
     return Ort::Session(env, bytes.data(), bytes.size(),
                         sessionOptions(threads, file.extension() == ".ort"));
   } catch (const Ort::Exception& e) {
