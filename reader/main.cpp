@@ -1,6 +1,10 @@
 // pane-reader: finds the chat window of one group, recognizes the text of
 // its chat area and prints it as one JSON document.
 
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/platform.h"
 #include "platform/standard_stream.h"
 #include "reader/capture.h"
 #include "reader/messages.h"
@@ -19,6 +24,21 @@ namespace {
 // after main has returned (while the process's threads and static objects
 // end); set before any thread starts.
 const platform::StandardStreams* runStreams = nullptr;
+
+// Whether the address space has room for one more thread's stack, asked
+// without allocating (for the termination handler).
+bool roomForAThreadStack() noexcept {
+  std::size_t stack = 0;
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return true;
+  pthread_attr_getstacksize(&attributes, &stack);
+  pthread_attr_destroy(&attributes);
+  void* room = mmap(nullptr, stack, PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, stack);
+  return true;
+}
 
 // An exception that escapes where nothing can catch it (a thread of the
 // recognition runtime runs out of memory, say) ends the run like any other
@@ -31,6 +51,17 @@ const platform::StandardStreams* runStreams = nullptr;
     }
   } catch (const std::bad_alloc&) {
     message = reader::message::kOutOfMemory;
+  } catch (const std::exception& escaped) {
+    // A library that starts threads of its own (OpenCV's TBB workers) and
+    // cannot have one throws its own error from there ("pthread_create has
+    // failed: Resource temporarily unavailable"). The system says the same
+    // when it allows no more threads and when a thread's stack finds no
+    // address space; which of the two it was is asked of the address space.
+    if (std::string_view(escaped.what()).find("pthread_create") !=
+        std::string_view::npos) {
+      message = roomForAThreadStack() ? platform::kNoThread
+                                      : reader::message::kOutOfMemory;
+    }
   } catch (...) {
   }
   runStreams->writeErrorLine(message);
