@@ -1,10 +1,6 @@
 // pane-reader: finds the chat window of one group, recognizes the text of
 // its chat area and prints it as one JSON document.
 
-#include <pthread.h>
-#include <sys/mman.h>
-
-#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -12,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/address_space.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
 #include "platform/standard_stream.h"
@@ -24,21 +21,6 @@ namespace {
 // after main has returned (while the process's threads and static objects
 // end); set before any thread starts.
 const platform::StandardStreams* runStreams = nullptr;
-
-// Whether the address space has room for one more thread's stack, asked
-// without allocating (for the termination handler).
-bool roomForAThreadStack() noexcept {
-  std::size_t stack = 0;
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return true;
-  pthread_attr_getstacksize(&attributes, &stack);
-  pthread_attr_destroy(&attributes);
-  void* room = mmap(nullptr, stack, PROT_NONE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (room == MAP_FAILED) return false;
-  munmap(room, stack);
-  return true;
-}
 
 // An exception that escapes where nothing can catch it (a thread of the
 // recognition runtime runs out of memory, say) ends the run like any other
@@ -59,8 +41,9 @@ bool roomForAThreadStack() noexcept {
     // address space; which of the two it was is asked of the address space.
     if (std::string_view(escaped.what()).find("pthread_create") !=
         std::string_view::npos) {
-      message = roomForAThreadStack() ? platform::kNoThread
-                                      : reader::message::kOutOfMemory;
+      message = platform::hasAddressSpace(platform::threadStackBytes())
+                    ? platform::kNoThread
+                    : reader::message::kOutOfMemory;
     }
   } catch (...) {
   }

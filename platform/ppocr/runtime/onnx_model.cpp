@@ -1,9 +1,5 @@
 #include "platform/ppocr/runtime/onnx_model.h"
 
-#include <pthread.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <exception>
@@ -12,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/address_space.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 #include "platform/ppocr/runtime/huge_page_pool.h"
@@ -152,19 +149,8 @@ FileBytes readModel(const std::filesystem::path& file) {
 bool roomForWorkers(int threads) {
   if (threads <= 1) return true;
   constexpr std::size_t kOtherLoad = std::size_t(64) << 20;
-  std::size_t stack = 0;
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return true;
-  pthread_attr_getstacksize(&attributes, &stack);
-  pthread_attr_destroy(&attributes);
-  const std::size_t size =
-      std::size_t(threads - 1) * (stack + std::size_t(sysconf(_SC_PAGESIZE))) +
-      kOtherLoad;
-  void* room = mmap(nullptr, size, PROT_NONE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (room == MAP_FAILED) return false;
-  munmap(room, size);
-  return true;
+  return platform::hasAddressSpace(
+      std::size_t(threads - 1) * platform::threadStackBytes() + kOtherLoad);
 }
 
 Ort::Session openSession(const std::filesystem::path& file,
