@@ -32,31 +32,24 @@ std::vector<std::pair<int, int>> inklessClusters(PangoLayoutLine* line,
                                                  const char* text) {
   std::vector<std::pair<int, int>> ranges;
   for (GSList* node = line->runs; node != nullptr; node = node->next) {
-    const auto* run = static_cast<const PangoGlyphItem*>(node->data);
-    const PangoGlyphString* glyphs = run->glyphs;
-    const int itemStart = run->item->offset;
-    const int itemEnd = itemStart + run->item->length;
-    // A cluster is one or more glyphs with the same start; in a
-    // right-to-left run the clusters come in falling order.
-    for (int first = 0; first < glyphs->num_glyphs;) {
-      const int start = itemStart + glyphs->log_clusters[first];
-      int next = first;
+    auto* run = static_cast<PangoGlyphItem*>(node->data);
+    PangoGlyphItemIter cluster;
+    for (bool more = pango_glyph_item_iter_init_start(&cluster, run, text);
+         more; more = pango_glyph_item_iter_next_cluster(&cluster)) {
+      // A right-to-left cluster's glyphs run from start_glyph down.
+      const int step = cluster.start_glyph < cluster.end_glyph ? 1 : -1;
       bool inked = false;
-      for (; next < glyphs->num_glyphs &&
-             itemStart + glyphs->log_clusters[next] == start;
-           ++next) {
+      for (int glyph = cluster.start_glyph; glyph != cluster.end_glyph;
+           glyph += step) {
         PangoRectangle ink;
         pango_font_get_glyph_extents(run->item->analysis.font,
-                                     glyphs->glyphs[next].glyph, &ink, nullptr);
+                                     run->glyphs->glyphs[glyph].glyph, &ink,
+                                     nullptr);
         inked = inked || (ink.width > 0 && ink.height > 0);
       }
-      int end = itemEnd;
-      for (int other = 0; other < glyphs->num_glyphs; ++other) {
-        const int at = itemStart + glyphs->log_clusters[other];
-        if (at > start && at < end) end = at;
+      if (!inked && !isSpaceAt(text, cluster.start_index)) {
+        ranges.emplace_back(cluster.start_index, cluster.end_index);
       }
-      if (!inked && !isSpaceAt(text, start)) ranges.emplace_back(start, end);
-      first = next;
     }
   }
   return ranges;
