@@ -32,6 +32,12 @@ constexpr float kWideLetterWidth = 1.1f;
 // bears an odd one.
 constexpr float kReferenceWidth = 0.65f;
 constexpr float kWideReferenceWidth = 1.0f;
+// Ink lower than this, in font sizes, is not a whole letter: a small
+// letter's x-height is about half a font size in Latin fonts. A faint
+// stem's columns may hold no ink (the stroke of "J" in a light face at
+// 12 px, no hinting), which leaves only its hook, one row high, and that
+// taken as a capital's height would make every small letter a capital.
+constexpr float kLeastLetterHeight = 0.35f;
 
 bool isOneOf(const std::string& text, std::string_view letters) {
   return text.size() == 1 && letters.find(text[0]) != std::string_view::npos;
@@ -75,9 +81,17 @@ void settleLetterCase(LineReading& line) {
         placedOnByOther(characters, i, run->left, run->right, fontSize)) {
       return std::nullopt;
     }
-    const std::optional<InkRows> extent = line.ink.extent(*run);
+    // Only the columns nearer this character than its neighbours: where a
+    // neighbour's ink touches it ("lw"), the neighbour's height is not its.
+    const auto [from, to] = windowOf(characters, i, fontSize);
+    const InkRun own{std::max(run->left, int(std::ceil(from))),
+                     std::min(run->right, int(std::floor(to)))};
+    if (own.right < own.left) return std::nullopt;
+    const std::optional<InkRows> extent = line.ink.extent(own);
     if (!extent) return std::nullopt;
-    return extent->bottom - extent->top + 1;
+    const int height = extent->bottom - extent->top + 1;
+    if (float(height) < kLeastLetterHeight * fontSize) return std::nullopt;
+    return height;
   };
   std::vector<int> small;
   std::vector<int> tall;

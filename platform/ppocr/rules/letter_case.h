@@ -8,11 +8,14 @@ namespace ppocr {
 // ("c" "o" "s" "v" "w" "x" "z") read in the case its height shows. The
 // line's other letters of a known height (small "a" "e" "m" "n" "r" "u",
 // capitals, digits) give the two heights; a line with neither keeps the
-// model's reading. A letter whose ink runs into its neighbour's is left
-// alone.
+// model's reading. A letter whose ink run holds a neighbour the model placed
+// on it is left alone; of a run a neighbour's ink merely touches, only the
+// columns nearer the letter than its neighbours count. Ink lower than 0.35
+// font sizes is no letter's whole height and tells nothing.
 //
 // Relies on: a small letter reaching the x-height and a capital the height
-// of the capitals, about a third higher, in Latin sans-serif fonts.
+// of the capitals, about a third higher, in Latin fonts: sans-serif ones,
+// and AR PL UMing's serif Latin (9 and 12 px at 13 px).
 void settleLetterCase(LineReading& line);
 
 }  // namespace ppocr

@@ -70,13 +70,42 @@ TEST(LetterCaseTest, TellsTheCaseOfSameShapedLettersByTheirHeight) {
         settle(ppocr::settleLetterCase, characters, bandOf(drawn)).characters;
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
-  // The model placed the "l" on the "a"'s ink: the "a", narrow enough to be
-  // one letter, still gives the x-height.
-  const std::vector<PlacedCharacter> characters =
-      settle(ppocr::settleLetterCase, {{"a", 3, 0}, {"l", 6, 0}, {"w", 18, 0}},
-             bandOf({{"a", 0, 6, false, kSmall}, {"l", 9, 10}, {"w", 13, 23}}))
-          .characters;
-  EXPECT_EQ(textOf(characters), "alW");
+}
+
+TEST(LetterCaseTest, MeasuresOnlyTheInkThatIsTheLetters) {
+  constexpr int kSmall = 5;
+  struct Case {
+    const char* name;
+    std::vector<PlacedCharacter> read;
+    std::vector<Glyph> drawn;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // The "a", narrow enough to be one letter, still gives the x-height.
+      {"the model placed the \"l\" on the \"a\"'s ink",
+       {{"a", 3, 0}, {"l", 6, 0}, {"w", 18, 0}},
+       {{"a", 0, 6, false, kSmall}, {"l", 9, 10}, {"w", 13, 23}},
+       "alW"},
+      // The "l" placed short of its ink, which touches the "w": the columns
+      // nearer the "l" are left out of the "w"'s height.
+      {"a taller neighbour's ink run into the letter's",
+       {{"a", 3, 0}, {"l", 7.5f, 0}, {"W", 16, 0}},
+       {{"a", 0, 6, false, kSmall}, {"l", 9, 10}, {"w", 11, 21, false, kSmall}},
+       "alw"},
+      // A faint stem leaves only the hook of a "J" as ink, one row high: it
+      // is no capital's height, and the small letters stay small.
+      {"a capital whose ink is a sliver",
+       {{"J", 1, 0}, {"e", 7, 0}, {"S", 14, 0}},
+       {{"J", 0, 2, false, 12, 12},
+        {"e", 4, 10, false, kSmall},
+        {"s", 12, 17, false, kSmall}},
+       "Jes"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PlacedCharacter> characters =
+        settle(ppocr::settleLetterCase, c.read, bandOf(c.drawn)).characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
 }
 
 }  // namespace
