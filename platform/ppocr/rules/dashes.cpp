@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/ppocr/rules/character_kinds.h"
@@ -12,11 +13,26 @@ namespace {
 // A dash's stroke is at most this share of a font size high (and at least
 // two rows, for anti-aliasing at small sizes).
 constexpr float kStrokeHeight = 0.2f;
+// A hyphen's stroke is at least 0.29 font sizes long (12 to 16 px, every
+// family); ink shorter than this is a stroke too faint to count as ink for
+// most of its length (AR PL UMing's light "一" on a dark theme, no
+// hinting), whose length tells nothing.
+constexpr float kShortestStroke = 0.2f;
 constexpr float kLongestHyphen = 0.55f;
 constexpr float kShortestDoubleDash = 1.3f;
 // Where two strokes meet, the ink is at most this share as dark as along
 // them.
 constexpr float kMeetingContrast = 0.8f;
+// The ideograph "一" sits at the middle of the ideographs' ink or a little
+// above it, and a dash a little below: from 0.04 font sizes above to 0.02
+// below against 0.04 to 0.13 below (Noto Sans CJK SC, WenQuanYi Micro Hei
+// and Zen Hei, 12 to 16 px at scale 1 and 2, every antialiasing and
+// hinting). AR PL UMing CN draws both about at the middle (0.04 above to
+// 0.04 below): between these two heights, the height does not tell.
+constexpr float kHighestDash = -0.025f;
+constexpr float kLowestIdeograph = 0.045f;
+// An ideograph's ink is at most this many font sizes wide.
+constexpr float kWidestIdeograph = 1.15f;
 
 // Whether the stroke over columns `run` is fainter at some column of its
 // middle half than most of it is: two strokes that meet there.
@@ -36,6 +52,69 @@ bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
                      });
 }
 
+// The level stroke, at most kStrokeHeight high, nearest to `center`.
+std::optional<InkRun> strokeNear(const LineReading& line, float center) {
+  const float fontSize = line.fontSize;
+  const std::vector<InkRows>& rows = line.ink.rows();
+  const int maxHeight = std::max(2, int(std::lround(kStrokeHeight * fontSize)));
+  std::vector<bool> thin(rows.size());
+  for (std::size_t x = 0; x < rows.size(); ++x) {
+    thin[x] = rows[x].top >= 0 && rows[x].bottom - rows[x].top < maxHeight;
+  }
+  const auto run = inkRunNear(thin, center, int(std::ceil(kReach * fontSize)));
+  if (!run) return std::nullopt;
+  // The stroke is level: columns at other heights (the thin ends of a
+  // neighbour's strokes) are not part of it.
+  const int seed = std::clamp(int(std::lround(center)), run->left, run->right);
+  const int level = rows[seed].top;
+  auto onLevel = [&](int x) { return std::abs(rows[x].top - level) <= 1; };
+  int left = seed;
+  int right = seed;
+  while (left > run->left && onLevel(left - 1)) --left;
+  while (right < run->right && onLevel(right + 1)) ++right;
+  return InkRun{left, right};
+}
+
+// The middle row between the highest and lowest ink of the line's
+// ideographs; nullopt on a line with no ideograph whose ink is its own.
+std::optional<float> ideographsMiddle(const LineReading& line) {
+  std::optional<InkRows> span;
+  const int reach = int(std::ceil(kReach * line.fontSize));
+  for (const PlacedCharacter& character : line.characters) {
+    if (!isIdeograph(character.text) || character.text == "一") continue;
+    const auto run = inkRunNear(line.ink.columns(), character.center, reach);
+    // Ink wider than an ideograph holds a neighbour's too.
+    if (!run || float(run->width()) > kWidestIdeograph * line.fontSize) {
+      continue;
+    }
+    const std::optional<InkRows> rows = line.ink.extent(*run);
+    if (!rows) continue;
+    if (!span) {
+      span = rows;
+    } else {
+      span->top = std::min(span->top, rows->top);
+      span->bottom = std::max(span->bottom, rows->bottom);
+    }
+  }
+  if (!span) return std::nullopt;
+  return float(span->top + span->bottom) / 2.0f;
+}
+
+enum class StrokeHeight { ideograph, dash, unknown };
+
+// What the height of the stroke's centre, against the ideographs' middle,
+// shows it to be.
+StrokeHeight heightOf(const LineReading& line, const InkRun& stroke,
+                      const std::optional<float>& middle) {
+  if (!middle) return StrokeHeight::unknown;
+  const std::optional<float> centre = line.ink.centreRow(stroke);
+  if (!centre) return StrokeHeight::unknown;
+  const float below = (*centre - *middle) / line.fontSize;
+  if (below <= kHighestDash) return StrokeHeight::ideograph;
+  if (below >= kLowestIdeograph) return StrokeHeight::dash;
+  return StrokeHeight::unknown;
+}
+
 }  // namespace
 
 void settleDashes(LineReading& line) {
@@ -44,57 +123,61 @@ void settleDashes(LineReading& line) {
   if (line.ink.empty() || fontSize <= 0) {
     return;
   }
-  const std::vector<InkRows>& rows = line.ink.rows();
-  std::vector<int> strokeAt(characters.size(), -1);     // left end of its run
+  // Each dash-like character's stroke; characters.size() strokes, empty
+  // where the character is none or has no stroke near it.
+  std::vector<std::optional<InkRun>> strokes(characters.size());
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const std::string& text = characters[i].text;
+    if (text == "-" || text == "－" || text == "—" || text == "一") {
+      strokes[i] = strokeNear(line, characters[i].center);
+    }
+  }
+  // One stroke read as two characters (a double dash as "——" twice, an
+  // "一" as "——") is one character.
+  for (std::size_t i = characters.size(); i-- > 1;) {
+    if (strokes[i] && strokes[i - 1] &&
+        strokes[i]->left == strokes[i - 1]->left) {
+      characters.erase(characters.begin() + std::ptrdiff_t(i));
+      strokes.erase(strokes.begin() + std::ptrdiff_t(i));
+    }
+  }
+  auto chineseNextTo = [&](std::size_t first, std::size_t end) {
+    return (first > 0 && isChinese(characters[first - 1].text)) ||
+           (end < characters.size() && isChinese(characters[end].text));
+  };
+  const std::optional<float> middle = ideographsMiddle(line);
   std::vector<bool> between(characters.size(), false);  // "一" or "—"
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    PlacedCharacter& character = characters[i];
-    const std::string& text = character.text;
-    if (text != "-" && text != "－" && text != "—" && text != "一") {
-      continue;
-    }
-    const int maxHeight =
-        std::max(2, int(std::lround(kStrokeHeight * fontSize)));
-    std::vector<bool> thin(rows.size());
-    for (std::size_t x = 0; x < rows.size(); ++x) {
-      thin[x] = rows[x].top >= 0 && rows[x].bottom - rows[x].top < maxHeight;
-    }
-    auto run =
-        inkRunNear(thin, character.center, int(std::ceil(kReach * fontSize)));
-    if (!run) {
-      continue;
-    }
-    // The stroke is level: columns at other heights (the thin ends of a
-    // neighbour's strokes) are not part of it.
-    const int seed =
-        std::clamp(int(std::lround(character.center)), run->left, run->right);
-    const int level = rows[seed].top;
-    auto onLevel = [&](int x) { return std::abs(rows[x].top - level) <= 1; };
-    int left = seed;
-    int right = seed;
-    while (left > run->left && onLevel(left - 1)) --left;
-    while (right < run->right && onLevel(right + 1)) ++right;
-    run = InkRun{left, right};
-    strokeAt[i] = run->left;
-    const float length = float(run->width());
+    if (!strokes[i]) continue;
+    const InkRun& stroke = *strokes[i];
+    std::string& text = characters[i].text;
+    const float length = float(stroke.width());
+    if (length < kShortestStroke * fontSize) continue;
+    const StrokeHeight height = heightOf(line, stroke, middle);
     if (length < kLongestHyphen * fontSize) {
-      if (text != "-" && text != "－") character.text = "-";
+      if (text != "-" && text != "－") text = "-";
     } else if (length >= kShortestDoubleDash * fontSize) {
-      // Two ideographs "一" side by side can touch at small sizes, but
-      // their ink thins where they meet, which a double dash's does not.
-      const bool twoStrokes = thinsInTheMiddle(line.ink, *run);
-      const bool chineseNeighbour =
-          (i > 0 && isChinese(characters[i - 1].text)) ||
-          (i + 1 < characters.size() && isChinese(characters[i + 1].text));
-      character.text = twoStrokes && chineseNeighbour ? "一一" : "——";
+      if (height != StrokeHeight::unknown) {
+        text = height == StrokeHeight::ideograph ? "一一" : "——";
+      } else {
+        // Two ideographs "一" side by side can touch at small sizes, and in
+        // Noto Sans CJK their ink thins where they meet, which a double
+        // dash's does not.
+        text = thinsInTheMiddle(line.ink, stroke) && chineseNextTo(i, i + 1)
+                   ? "一一"
+                   : "——";
+      }
+    } else if (height != StrokeHeight::unknown) {
+      text = height == StrokeHeight::ideograph ? "一" : "—";
     } else {
       // Settled below, with the strokes of this length beside it.
-      character.text = "—";
+      text = "—";
       between[i] = true;
     }
   }
-  // Strokes about a font size long, side by side, are all the ideograph
-  // "一" where Chinese text stands next to the row of them, else all dashes.
+  // Strokes about a font size long whose height does not tell, side by
+  // side, are all the ideograph "一" where Chinese text stands next to the
+  // row of them, else all dashes.
   for (std::size_t first = 0; first < characters.size();) {
     if (!between[first]) {
       ++first;
@@ -102,21 +185,11 @@ void settleDashes(LineReading& line) {
     }
     std::size_t end = first;
     while (end < characters.size() && between[end]) ++end;
-    const bool chineseNeighbour =
-        (first > 0 && isChinese(characters[first - 1].text)) ||
-        (end < characters.size() && isChinese(characters[end].text));
+    const bool chinese = chineseNextTo(first, end);
     for (std::size_t i = first; i < end; ++i) {
-      characters[i].text = chineseNeighbour ? "一" : "—";
+      characters[i].text = chinese ? "一" : "—";
     }
     first = end;
-  }
-  // One stroke read as two characters (a double dash as "——" twice, an
-  // "一" as "——") is one character now, twice over.
-  for (std::size_t i = characters.size(); i-- > 1;) {
-    if (strokeAt[i] >= 0 && strokeAt[i] == strokeAt[i - 1] &&
-        characters[i].text == characters[i - 1].text) {
-      characters.erase(characters.begin() + std::ptrdiff_t(i));
-    }
   }
 }
 

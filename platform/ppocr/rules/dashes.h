@@ -5,17 +5,25 @@
 namespace ppocr {
 
 // Makes every dash-like character read on the line ("-", "－", "—", "一")
-// the one its ink shows, by the length of its stroke. Under 0.55 font sizes
-// it is a hyphen (the model's own "-" or "－" stays); from 1.3 up a Chinese
-// dash "——", or two ideographs "一一" that touch, where the ink thins at
-// some column of its middle and Chinese text stands next to it; in between
-// the ideograph "一" (about one font size long) when Chinese text (an
-// ideograph, a CJK or full-width mark) stands next to it or to the row of
-// such strokes it is part of ("一一切"), else the dash "—" (about 0.8). One
-// stroke read as two alike characters is one.
+// the one its ink shows. Characters read on one stroke are one character
+// first. Then by the stroke's length: under 0.55 font sizes it is a hyphen
+// (the model's own "-" or "－" stays); from 1.3 up a Chinese dash "——" or
+// two ideographs "一一" that touch; in between the ideograph "一" (about
+// one font size long) or the dash "—" (about 0.8). The ideograph from a
+// dash is told by how high the stroke sits against the middle of the
+// line's ideographs: "一" at it or above, a dash below. Where that does not
+// tell (AR PL UMing draws both at the middle, and a line may hold no other
+// ideograph), "一" is read where Chinese text (an ideograph, a CJK or
+// full-width mark) stands next to it or to the row of such strokes it is
+// part of ("一一切"), and "一一" only where the ink also thins at some
+// column of its middle. A stroke whose ink is shorter than 0.2 font sizes
+// keeps the model's reading.
 //
 // Relies on: dashes and "一" being one level stroke, thin from top to
-// bottom, whose length in font sizes sets them apart in CJK fonts.
+// bottom, whose length in font sizes sets them apart in CJK fonts; and on
+// CJK fonts drawing "一" at the ideographs' middle or higher and dashes
+// lower (0.04 to 0.13 font sizes below it, against at most 0.02 for "一",
+// in Noto Sans CJK SC and WenQuanYi Micro Hei and Zen Hei).
 void settleDashes(LineReading& line);
 
 }  // namespace ppocr

@@ -61,9 +61,8 @@ LineInk::LineInk(const cv::Mat& band) {
     columns_[x] = contrasts_[x] >= kInkContrast;
   }
   background_ = commonestGrey(greys);
-  cv::Mat distance;
-  cv::absdiff(greys, cv::Scalar(background_), distance);
-  mask_ = distance >= kInkContrast;
+  cv::absdiff(greys, cv::Scalar(background_), distance_);
+  mask_ = distance_ >= kInkContrast;
   rows_.resize(columns_.size());
   for (int y = 0; y < mask_.rows; ++y) {
     const std::uint8_t* ink = mask_.ptr<std::uint8_t>(y);
@@ -89,6 +88,25 @@ std::optional<InkRows> LineInk::extent(const InkRun& run) const {
     extent->bottom = std::max(extent->bottom, rows_[x].bottom);
   }
   return extent;
+}
+
+std::optional<float> LineInk::centreRow(const InkRun& run) const {
+  const InkRun inBand{std::max(0, run.left), std::min(run.right, width() - 1)};
+  if (inBand.right < inBand.left) return std::nullopt;
+  const std::optional<InkRows> rows = extent(inBand);
+  if (!rows) return std::nullopt;
+  const int top = std::max(0, rows->top - 1);
+  const int bottom = std::min(height() - 1, rows->bottom + 1);
+  double weight = 0;
+  double moment = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint16_t* distance = distance_.ptr<std::uint16_t>(y);
+    for (int x = inBand.left; x <= inBand.right; ++x) {
+      weight += distance[x];
+      moment += double(distance[x]) * y;
+    }
+  }
+  return float(moment / weight);
 }
 
 std::vector<bool> LineInk::rowsWithInk(const InkRun& run) const {

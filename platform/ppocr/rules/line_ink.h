@@ -72,6 +72,11 @@ class LineInk {
   // The first and last rows of ink pixels in any of the run's columns;
   // nullopt when none holds any.
   [[nodiscard]] std::optional<InkRows> extent(const InkRun& run) const;
+  // The row of the run's ink's centre of mass, to a fraction of a row:
+  // every pixel of its columns, from a row above its ink to a row below,
+  // weighs as far as its grey lies from the background. nullopt when the
+  // run holds no ink pixel.
+  [[nodiscard]] std::optional<float> centreRow(const InkRun& run) const;
   // For every row, whether one of the run's columns holds an ink pixel
   // there.
   [[nodiscard]] std::vector<bool> rowsWithInk(const InkRun& run) const;
@@ -82,7 +87,8 @@ class LineInk {
   std::vector<bool> columns_;
   std::vector<InkRows> rows_;
   std::optional<InkRows> text_;
-  cv::Mat mask_;  // 8-bit, non-zero at ink pixels
+  cv::Mat mask_;      // 8-bit, non-zero at ink pixels
+  cv::Mat distance_;  // 16-bit, every pixel's grey off the background
 };
 
 // Which columns of `band` (8-bit BGRA) hold ink, as LineInk tells them, for

@@ -79,4 +79,72 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
   }
 }
 
+TEST(DashesTest, TellsTheIdeographFromADashByItsHeight) {
+  // The ideographs' ink spans rows 2 to 12 (its middle row 7, at 14 px): the
+  // ideograph "一" sits over rows 5 and 6, a dash over rows 8 and 9.
+  struct Case {
+    const char* name;
+    std::vector<PlacedCharacter> read;
+    std::vector<Glyph> ink;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"the ideograph one beside Latin letters",
+       {{"a", 3, 0}, {"—", 15.5f, 0}, {"b", 28, 0}, {"中", 40, 0}},
+       {{"a", 0, 6}, {"", 9, 22, false, 5, 6}, {"b", 25, 31}, {"中", 34, 46}},
+       "a一b中"},
+      {"a dash between Chinese characters",
+       {{"中", 6, 0}, {"一", 21.5f, 0}, {"文", 36, 0}},
+       {{"中", 0, 12}, {"", 15, 28, false, 8, 9}, {"文", 30, 42}},
+       "中—文"},
+      {"subpixel text: a dash between Chinese characters",
+       {{"中", 6, 0}, {"一", 21.5f, 0}, {"文", 36, 0}},
+       {{"中", 1, 12, false, 2, 12, 30, true},
+        {"", 15, 28, false, 8, 9, 30, true},
+        {"文", 32, 43, false, 2, 12, 30, true}},
+       "中—文"},
+      {"another face: taller ideographs, the one lower on the band",
+       {{"中", 6, 0}, {"—", 21.5f, 0}, {"文", 36, 0}},
+       {{"中", 0, 12, false, 3, 14},
+        {"", 15, 28, false, 7, 7},
+        {"文", 30, 42, false, 3, 14}},
+       "中一文"},
+      // Two dashes that meet (WenQuanYi Micro Hei): the ink thins between
+      // them as between two ideographs that touch, but it sits low.
+      {"a double dash whose halves meet",
+       {{"中", 6, 0}, {"—", 28.5f, 0}},
+       {{"中", 0, 12},
+        {"", 15, 27, false, 8, 9},
+        {"", 28, 28, false, 8, 9, 160},
+        {"", 29, 42, false, 8, 9}},
+       "中——"},
+      {"two ideographs one that do not thin where they touch",
+       {{"中", 6, 0}, {"—", 28.5f, 0}, {"文", 51, 0}},
+       {{"中", 0, 12}, {"", 15, 42, false, 5, 6}, {"文", 45, 57}},
+       "中一一文"},
+      // Each was once settled by its own neighbours, to "一一" and "——".
+      {"one stroke read as two different characters",
+       {{"中", 6, 0}, {"一", 21, 0}, {"—", 35, 0}},
+       {{"中", 0, 12},
+        {"", 15, 27, false, 8, 9},
+        {"", 28, 28, false, 8, 9, 160},
+        {"", 29, 42, false, 8, 9}},
+       "中——"},
+      // Too faint to be ink but for one column: its length tells nothing.
+      {"a stroke whose ink is one column",
+       {{"中", 6, 0}, {"一", 21.5f, 0}, {"文", 36, 0}},
+       {{"中", 0, 12}, {"", 21, 21, false, 5, 6}, {"文", 30, 42}},
+       "中一文"},
+      {"no ideograph on the line: the neighbours tell, as before",
+       {{"a", 3, 0}, {"一", 15.5f, 0}, {"b", 28, 0}},
+       {{"a", 0, 6}, {"", 9, 22, false, 5, 6}, {"b", 25, 31}},
+       "a—b"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PlacedCharacter> characters =
+        settle(ppocr::settleDashes, c.read, bandOf(c.ink)).characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
 }  // namespace
