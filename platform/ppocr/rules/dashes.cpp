@@ -24,11 +24,12 @@ constexpr float kShortestDoubleDash = 1.3f;
 // them.
 constexpr float kMeetingContrast = 0.8f;
 // The ideograph "一" sits at the middle of the ideographs' ink or a little
-// above it, and a dash a little below: from 0.04 font sizes above to 0.02
-// below against 0.04 to 0.13 below (Noto Sans CJK SC, WenQuanYi Micro Hei
-// and Zen Hei, 12 to 16 px at scale 1 and 2, every antialiasing and
-// hinting). AR PL UMing CN draws both about at the middle (0.04 above to
-// 0.04 below): between these two heights, the height does not tell.
+// above it, and a dash a little below: from 0.07 font sizes above to 0.02
+// below against 0.065 to 0.13 below, in Noto Sans CJK SC and WenQuanYi
+// Micro Hei (12 to 16 px at scale 1 and 2, greyscale and RGB subpixel
+// antialiasing, no and slight hinting). AR PL UMing CN draws both about at
+// the middle ("一" 0.04 above to 0, a dash 0.02 above to 0.04 below):
+// between these two heights, the height does not tell.
 constexpr float kHighestDash = -0.025f;
 constexpr float kLowestIdeograph = 0.045f;
 // An ideograph's ink is at most this many font sizes wide.

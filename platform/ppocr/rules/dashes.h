@@ -22,8 +22,8 @@ namespace ppocr {
 // Relies on: dashes and "一" being one level stroke, thin from top to
 // bottom, whose length in font sizes sets them apart in CJK fonts; and on
 // CJK fonts drawing "一" at the ideographs' middle or higher and dashes
-// lower (0.04 to 0.13 font sizes below it, against at most 0.02 for "一",
-// in Noto Sans CJK SC and WenQuanYi Micro Hei and Zen Hei).
+// lower (0.065 to 0.13 font sizes below it, against at most 0.02 for "一",
+// in Noto Sans CJK SC and WenQuanYi Micro Hei).
 void settleDashes(LineReading& line);
 
 }  // namespace ppocr
