@@ -14,11 +14,14 @@ namespace {
 // det_db_unclip_ratio, and DBPostProcess's min_size and max_candidates)
 // but for the box score: the model gives a line of light grey small text
 // made mostly of thin level strokes (a sender's name "林一一") a mean
-// probability between 0.5 and PaddleOCR's 0.6 (det_db_box_thresh). On the
-// benchmark's tuning set 0.5 finds such lines and adds no box that is not
-// text; 0.4 finds the same.
+// probability between 0.5 and PaddleOCR's 0.6 (det_db_box_thresh), and
+// faint pieces of a line in AR PL UMing's light strokes (an ellipsis and
+// the words after it, a closing quotation mark and the digits after it)
+// less than 0.5. On the benchmark's tuning set, which draws text in
+// several faces, 0.4 finds those pieces, so that their line is one box, and
+// adds no box that is not text; 0.3 finds the same.
 constexpr float kPixelThreshold = 0.3f;  // probability that marks text
-constexpr double kMinBoxScore = 0.5;     // mean probability inside a box
+constexpr double kMinBoxScore = 0.4;     // mean probability inside a box
 constexpr double kUnclipRatio = 1.5;     // growth of the shrunk regions
 constexpr float kMinSide = 3;            // shorter side of a kept box, px
 constexpr std::size_t kMaxCandidates = 1000;
