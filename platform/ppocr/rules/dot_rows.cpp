@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
-
+#include <utility>
+#include <vector>
 
 namespace ppocr {
 namespace {
@@ -15,6 +17,13 @@ constexpr float kDotSize = 0.3f;
 constexpr float kMidHeight = 0.7f;
 // The dots of one row lie within this many rows of each other's middles.
 constexpr float kSameRow = 1.0f;
+// Dots nothing was read on are an ellipsis only where there are at least
+// this many, their middle within this band of the text's height (the
+// Chinese ellipsis's dots stand at its middle; a pair of quotation marks'
+// blobs at its top, and a Latin ellipsis's dots on the baseline, whose
+// reading the model does not leave out).
+constexpr std::size_t kLeastUnreadDots = 3;
+constexpr std::pair<float, float> kMiddleBand = {0.3f, 0.7f};
 
 bool isDotReading(const std::string& text) {
   return text == "." || text == "．" || text == "·" || text == "…" ||
@@ -26,17 +35,88 @@ struct Dot {
   float middle = 0;  // row
 };
 
+// The row of dots between columns `from` and `to` (excluded): the small
+// blobs of ink wholly between them, at one height, with no glyph between
+// the first and the last. Fewer than two dots, or a glyph among them, make
+// none.
+std::vector<Dot> dotRowBetween(const LineReading& line, float from, float to) {
+  const std::vector<bool>& ink = line.ink.columns();
+  const int most = std::max(1, int(std::lround(kDotSize * line.fontSize)));
+  std::vector<Dot> dots;
+  std::vector<InkRun> glyphs;
+  for (int x = std::max(0, int(std::ceil(from)));
+       x < int(ink.size()) && float(x) < to;) {
+    if (!ink[x]) {
+      ++x;
+      continue;
+    }
+    InkRun run{x, x};
+    while (run.right + 1 < int(ink.size()) && ink[run.right + 1]) ++run.right;
+    x = run.right + 1;
+    const std::optional<InkRows> extent = line.ink.extent(run);
+    const bool inside = float(run.left) > from && float(run.right) < to;
+    if (!extent || !inside) continue;
+    if (run.width() > most || extent->bottom - extent->top + 1 > most) {
+      // A glyph: the neighbours' own ink may reach past the middles the
+      // model placed them at, but none stands between two dots.
+      glyphs.push_back(run);
+      continue;
+    }
+    dots.push_back({float(run.left + run.right + 1) / 2.0f,
+                    float(extent->top + extent->bottom) / 2.0f});
+  }
+  // The dots of a row stand at one height; a smaller or stray bit of a
+  // neighbour's glyph does not.
+  if (!dots.empty()) {
+    std::vector<float> middles;
+    for (const Dot& dot : dots) middles.push_back(dot.middle);
+    std::nth_element(middles.begin(),
+                     middles.begin() + std::ptrdiff_t(middles.size() / 2),
+                     middles.end());
+    const float row = middles[middles.size() / 2];
+    std::erase_if(dots, [&](const Dot& dot) {
+      return std::abs(dot.middle - row) > kSameRow;
+    });
+  }
+  const bool onlyDots =
+      dots.empty() ||
+      std::none_of(glyphs.begin(), glyphs.end(), [&](const InkRun& glyph) {
+        return float(glyph.left) > dots.front().center &&
+               float(glyph.right) < dots.back().center;
+      });
+  if (!onlyDots || dots.size() < 2) return {};
+  return dots;
+}
+
+// Where the row's dots stand, as a share of the text's height from its top.
+float heightShare(const std::vector<Dot>& dots, const InkRows& text) {
+  float middle = 0;
+  for (const Dot& dot : dots) middle += dot.middle;
+  middle /= float(dots.size());
+  return (middle - float(text.top)) / float(text.bottom - text.top);
+}
+
+// One "…" for every three dots, one at least.
+std::string ellipsesFor(std::size_t dots) {
+  std::string text;
+  for (std::size_t i = 0, count = std::max<std::size_t>(1, (dots + 1) / 3);
+       i < count; ++i) {
+    text += "…";
+  }
+  return text;
+}
+
 }  // namespace
 
 void settleDotRows(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const float fontSize = line.fontSize;
-  if (line.ink.empty() || fontSize <= 0 || !line.ink.text()) {
+  if (line.ink.empty() || fontSize <= 0 || !line.ink.text() ||
+      line.ink.text()->bottom <= line.ink.text()->top) {
     return;
   }
-  const std::vector<bool>& ink = line.ink.columns();
-  const int textTop = line.ink.text()->top;
-  const int textBottom = line.ink.text()->bottom;
+  const InkRows text = *line.ink.text();
+  const float lineEnd = float(line.ink.width());
   for (std::size_t first = 0; first < characters.size();) {
     if (!isDotReading(characters[first].text)) {
       ++first;
@@ -47,77 +127,40 @@ void settleDotRows(LineReading& line) {
       ++end;
     }
     const float from = first > 0 ? characters[first - 1].center : 0.0f;
-    const float to =
-        end < characters.size() ? characters[end].center : float(ink.size());
-    const int most = std::max(1, int(std::lround(kDotSize * fontSize)));
-    std::vector<Dot> dots;
-    std::vector<InkRun> glyphs;
-    for (int x = std::max(0, int(std::ceil(from)));
-         x < int(ink.size()) && float(x) < to;) {
-      if (!ink[x]) {
-        ++x;
-        continue;
-      }
-      InkRun run{x, x};
-      while (run.right + 1 < int(ink.size()) && ink[run.right + 1]) ++run.right;
-      x = run.right + 1;
-      const std::optional<InkRows> extent = line.ink.extent(run);
-      const bool inside = float(run.left) > from && float(run.right) < to;
-      if (!extent || !inside) continue;
-      if (run.width() > most || extent->bottom - extent->top + 1 > most) {
-        // A glyph: the neighbours' own ink may reach past the middles the
-        // model placed them at, but none stands between two dots.
-        glyphs.push_back(run);
-        continue;
-      }
-      dots.push_back({float(run.left + run.right + 1) / 2.0f,
-                      float(extent->top + extent->bottom) / 2.0f});
-    }
-    // The dots of a row stand at one height; a smaller or stray bit of a
-    // neighbour's glyph does not.
-    if (!dots.empty()) {
-      std::vector<float> middles;
-      for (const Dot& dot : dots) middles.push_back(dot.middle);
-      std::nth_element(middles.begin(),
-                       middles.begin() + std::ptrdiff_t(middles.size() / 2),
-                       middles.end());
-      const float row = middles[middles.size() / 2];
-      std::erase_if(dots, [&](const Dot& dot) {
-        return std::abs(dot.middle - row) > kSameRow;
-      });
-    }
-    const bool onlyDots =
-        dots.empty() ||
-        std::none_of(glyphs.begin(), glyphs.end(), [&](const InkRun& glyph) {
-          return float(glyph.left) > dots.front().center &&
-                 float(glyph.right) < dots.back().center;
-        });
-    if (!onlyDots || dots.size() < 2 || textBottom <= textTop) {
-      first = end;
-      continue;
-    }
-    float middle = 0;
-    for (const Dot& dot : dots) middle += dot.middle;
-    middle /= float(dots.size());
-    const bool midHeight =
-        (middle - float(textTop)) < kMidHeight * float(textBottom - textTop);
+    const float to = end < characters.size() ? characters[end].center : lineEnd;
+    const std::vector<Dot> dots = dotRowBetween(line, from, to);
     // Dots on the baseline are full stops, or an ellipsis drawn in a
     // Latin font, whose dots sit there too: the model's reading stays.
-    if (!midHeight) {
+    if (dots.empty() || heightShare(dots, text) >= kMidHeight) {
       first = end;
       continue;
     }
-    std::string text;
-    for (std::size_t i = 0,
-                     ellipses = std::max<std::size_t>(1, (dots.size() + 1) / 3);
-         i < ellipses; ++i) {
-      text += "…";
-    }
-    characters[first].text = text;
+    characters[first].text = ellipsesFor(dots.size());
     characters[first].center = (dots.front().center + dots.back().center) / 2;
     characters.erase(characters.begin() + std::ptrdiff_t(first + 1),
                      characters.begin() + std::ptrdiff_t(end));
     first += 1;
+  }
+  // A Chinese ellipsis the model read nothing on (mostly at a line's end):
+  // three dots or more at the middle of the text's height between two
+  // characters, or after the last.
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const bool lastCharacter = i + 1 == characters.size();
+    if (isDotReading(characters[i].text) ||
+        (!lastCharacter && isDotReading(characters[i + 1].text))) {
+      continue;
+    }
+    const float to = lastCharacter ? lineEnd : characters[i + 1].center;
+    const std::vector<Dot> dots =
+        dotRowBetween(line, characters[i].center, to);
+    if (dots.size() < kLeastUnreadDots) continue;
+    const float share = heightShare(dots, text);
+    if (share <= kMiddleBand.first || share >= kMiddleBand.second) continue;
+    characters.insert(
+        characters.begin() + std::ptrdiff_t(i + 1),
+        {ellipsesFor(dots.size()),
+         (dots.front().center + dots.back().center) / 2, 0.0f});
+    ++i;
   }
 }
 

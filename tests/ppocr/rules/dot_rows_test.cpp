@@ -39,7 +39,7 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
     // then left out and the test reported skipped; null for none.
     const char* knownFailure = nullptr;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"an ellipsis read as two full stops",
        {{"中", 0, 12}, {".", 18, 19}, {".", 30, 31}, {"文", 50, 62}},
        dots(7),
@@ -95,6 +95,46 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
        }(),
        "中..文"},
   };
+  // Dots the model read nothing on: `count` of them, `width` pixels wide and
+  // `pitch` apart from column 16, over rows `top` and `top + 1`, after an
+  // ideograph and nothing else.
+  auto unread = [](int top, int count, int width = 2, int pitch = 4) {
+    std::vector<Glyph> ink = {{"", 0, 12}};
+    for (int i = 0; i < count; ++i) {
+      const int left = 16 + pitch * i;
+      ink.push_back({"", left, left + width - 1, false, top, top + 1});
+    }
+    return ink;
+  };
+  const std::vector<Case> unreadCases = {
+      {"an ellipsis not read between two characters",
+       {{"中", 0, 12}, {"文", 50, 62}},
+       dots(7),
+       "中……文"},
+      {"an ellipsis not read at the line's end",
+       {{"中", 0, 12}},
+       unread(7, 6),
+       "中……"},
+      {"subpixel text: an ellipsis not read at the line's end",
+       {{"中", 0, 12}},
+       fringed(unread(7, 6, 2, 5)),
+       "中……"},
+      {"another face: dots one pixel wide 5 apart, not read",
+       {{"中", 0, 12}},
+       unread(7, 6, 1, 5),
+       "中……"},
+      {"dots on the baseline not read stay unread", {{"中", 0, 12}},
+       unread(11, 3),
+       "中"},
+      {"blobs at the top (quotation marks) not read stay unread",
+       {{"中", 0, 12}},
+       unread(2, 4),
+       "中"},
+      {"two dots not read are no ellipsis", {{"中", 0, 12}},
+       unread(7, 2),
+       "中"},
+  };
+  cases.insert(cases.end(), unreadCases.begin(), unreadCases.end());
   rule_fixture::KnownFailures known;
   for (const Case& c : cases) {
     if (known.leaveOut(c.name, c.knownFailure)) continue;
