@@ -16,13 +16,17 @@ struct MarkForms {
   std::string_view half;
   std::string_view full;
 };
-constexpr std::array<MarkForms, 6> kMarks = {{
+constexpr std::array<MarkForms, 10> kMarks = {{
     {",", "，"},
     {"?", "？"},
     {"!", "！"},
     {":", "："},
     {";", "；"},
     {"~", "～"},
+    {"(", "（"},
+    {")", "）"},
+    {"<", "＜"},
+    {">", "＞"},
 }};
 
 // The mark's cell as drawn: from the end of the ink before it to the start

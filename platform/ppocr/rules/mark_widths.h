@@ -6,7 +6,8 @@ namespace ppocr {
 
 // Settles which form of a punctuation mark was drawn where a half-width
 // and a full-width form have the same shape ("," and "，", "?" and "？",
-// "!" and "！", ":" and "：", ";" and "；", "~" and "～"): the model tells
+// "!" and "！", ":" and "：", ";" and "；", "~" and "～", the parentheses
+// and the angle brackets "<" and "＜", ">" and "＞"): the model tells
 // them apart poorly, mostly by what stands around them. A mark whose
 // neighbours' ink stands at most 0.9 of a cell of the line apart (its own
 // cell pitch, the distance from one ideograph to the next) is half-width.

@@ -55,6 +55,9 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
   constexpr Mark kHalfCommaAndSpace = {"，", 9, 2, 2};
   constexpr Mark kHalfQuestion = {"？", 7, 1, 5};
   constexpr Mark kHalfColonReadHalf = {":", 5, 2, 2};
+  // A full-width closing parenthesis's ink stands at the left of its cell.
+  constexpr Mark kFullParenthesis = {"）", 14, 1, 3};
+  constexpr Mark kHalfParenthesis = {"）", 5, 1, 2};
   constexpr Mark kFullCommaReadHalf = {",", 14, 2, 3};
   // Another face (WenQuanYi Micro Hei) draws the full-width tilde's ink no
   // wider than the half-width one's, in the middle of its cell.
@@ -82,6 +85,10 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
        "国国国?国国国"},
       {"a half-width colon stays", kHalfColonReadHalf, false, 1,
        "国国国:国国国"},
+      {"a full-width parenthesis stays", kFullParenthesis, false, 1,
+       "国国国）国国国"},
+      {"a half-width parenthesis read full-width", kHalfParenthesis, false, 1,
+       "国国国)国国国"},
       {"a full-width comma read half-width: a wide gap does not tell",
        kFullCommaReadHalf, false, 1, "国国国,国国国"},
       {"another face: a narrow full-width tilde stays", kNarrowFullTilde, false,
@@ -161,6 +168,7 @@ TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
       {{"国", "，", "b"}, "国，b"},
       {{"a", "！"}, "a！"},
       {{"a", "，", "（", "b"}, "a，（b"},
+      {{"3", "）", " ", "5"}, "3) 5"},
   };
   for (const Case& c : cases) {
     std::vector<ppocr::PlacedCharacter> characters;
