@@ -13,10 +13,11 @@ namespace {
 // A dash's stroke is at most this share of a font size high (and at least
 // two rows, for anti-aliasing at small sizes).
 constexpr float kStrokeHeight = 0.2f;
-// A hyphen's stroke is at least 0.29 font sizes long (12 to 16 px, every
-// family); ink shorter than this is a stroke too faint to count as ink for
-// most of its length (AR PL UMing's light "一" on a dark theme, no
-// hinting), whose length tells nothing.
+// A hyphen's stroke is at least 0.29 font sizes long (the hyphens of the
+// benchmark's tuning pictures, 12 to 16 px, three families); ink shorter
+// than this is a stroke too faint to count as ink for most of its length
+// (AR PL UMing's light "一" on a dark theme, no hinting), whose length
+// tells nothing.
 constexpr float kShortestStroke = 0.2f;
 constexpr float kLongestHyphen = 0.55f;
 constexpr float kShortestDoubleDash = 1.3f;
@@ -27,9 +28,11 @@ constexpr float kMeetingContrast = 0.8f;
 // above it, and a dash a little below: from 0.07 font sizes above to 0.02
 // below against 0.065 to 0.13 below, in Noto Sans CJK SC and WenQuanYi
 // Micro Hei (12 to 16 px at scale 1 and 2, greyscale and RGB subpixel
-// antialiasing, no and slight hinting). AR PL UMing CN draws both about at
-// the middle ("一" 0.04 above to 0, a dash 0.02 above to 0.04 below):
-// between these two heights, the height does not tell.
+// antialiasing, no and slight hinting; against the true font size, which
+// the one taken from the line's box misses by up to a fifth). AR PL UMing
+// CN draws both about at the middle ("一" 0.04 above to 0, a dash 0.02
+// above to 0.04 below): between these two heights, the height does not
+// tell.
 constexpr float kHighestDash = -0.025f;
 constexpr float kLowestIdeograph = 0.045f;
 // An ideograph's ink is at most this many font sizes wide.
