@@ -93,6 +93,37 @@ TEST(LineInkTest, TakesTheCommonestGreyForTheBackgroundOfADarkBand) {
   EXPECT_EQ(ink.rows()[0].bottom, 1);
 }
 
+TEST(LineInkTest, FindsTheCentreRowOfAStrokeBetweenRows) {
+  // A stroke over rows 5 and 6, darker in row 5: its centre lies nearer
+  // row 5 than 5.5, as far as the grey shows. The same on a dark theme, and
+  // a glyph taller than the stroke elsewhere on the band changes nothing.
+  struct Case {
+    const char* name;
+    cv::Scalar background;
+    cv::Scalar full;  // row 5
+    cv::Scalar half;  // row 6: halfway from the background to `full`
+  };
+  const std::vector<Case> cases = {
+      {"dark on white", {255, 255, 255, 255}, {15, 15, 15, 255},
+       {135, 135, 135, 255}},
+      {"light on a dark theme", {44, 44, 44, 255}, {224, 224, 224, 255},
+       {134, 134, 134, 255}},
+  };
+  for (const Case& c : cases) {
+    cv::Mat band(12, 20, CV_8UC4, c.background);
+    band(cv::Rect(2, 5, 8, 1)).setTo(c.full);
+    band(cv::Rect(2, 6, 8, 1)).setTo(c.half);
+    band(cv::Rect(14, 0, 3, 12)).setTo(c.full);
+    const LineInk ink(band);
+    const auto centre = ink.centreRow(InkRun{2, 9});
+    ASSERT_TRUE(centre) << c.name;
+    // Weights 2 and 1: (5 * 2 + 6 * 1) / 3.
+    EXPECT_NEAR(*centre, 16.0f / 3.0f, 0.01f) << c.name;
+    EXPECT_FALSE(ink.centreRow(InkRun{11, 12})) << c.name;  // blank columns
+  }
+  EXPECT_FALSE(LineInk{cv::Mat()}.centreRow(InkRun{0, 3}));
+}
+
 TEST(LineInkTest, SummarisesAnEmptyBandAsNoInk) {
   const LineInk ink{cv::Mat()};
   EXPECT_TRUE(ink.empty());
