@@ -44,7 +44,11 @@ void settleCheckMarks(LineReading& line) {
   };
   for (std::size_t i = 0; i < characters.size(); ++i) {
     PlacedCharacter& character = characters[i];
-    if (character.text != "√" && character.text != "v") continue;
+    if (character.text != "√" && character.text != "v" &&
+        character.text != "V" && character.text != "～" &&
+        character.text != "~") {
+      continue;
+    }
     const auto run =
         inkRunNear(ink, character.center, int(std::ceil(kReach * fontSize)));
     if (!run || shared(*run, i)) continue;

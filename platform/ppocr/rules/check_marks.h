@@ -5,14 +5,16 @@
 namespace ppocr {
 
 // Puts back the heavy check mark "✔", which the model does not know: it
-// reads it as "√" or "v", or at the end of a line not at all. A character
-// read as "√" or "v" on such ink of its own, and such ink after the line's
-// last character that nothing was read on, become "✔".
+// reads it as "√", "v", "V" or a tilde, or at the end of a line not at
+// all. A character read so on such ink of its own, and such ink after the
+// line's last character that nothing was read on, become "✔".
 //
 // Relies on: the check mark's ink being about as wide as it is high, and
 // low: about half a font size, where "√" stands a whole font size high and
 // "v" is narrower than it is high; and its short left stroke beginning
-// about half its height below its top.
+// about half its height below its top. WenQuanYi Micro Hei draws its own
+// check mark nearly a font size high (0.86 to 0.92, its "√" 0.81 to 0.89),
+// and there the model's reading stays.
 void settleCheckMarks(LineReading& line);
 
 }  // namespace ppocr

@@ -47,6 +47,8 @@ TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
        kSubpixelCheck, "好✔"},
       {"another face: a check mark read as a v", "v", kOtherFaceCheck, "好✔"},
       {"a v stays", "v", kLetterV, "好v"},
+      {"a check mark read as a tilde", "～", kCheck, "好✔"},
+      {"a V stays", "V", kLetterV, "好V"},
       {"a v not read at the end is not taken for one", "", kLetterV, "好"},
   };
   for (const Case& c : cases) {
