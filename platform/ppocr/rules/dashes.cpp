@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ppocr/rules/character_kinds.h"
+#include "platform/ppocr/rules/ideograph_span.h"
 
 namespace ppocr {
 namespace {
@@ -35,8 +36,6 @@ constexpr float kMeetingContrast = 0.8f;
 // tell.
 constexpr float kHighestDash = -0.025f;
 constexpr float kLowestIdeograph = 0.045f;
-// An ideograph's ink is at most this many font sizes wide.
-constexpr float kWidestIdeograph = 1.15f;
 
 // Whether the stroke over columns `run` is fainter at some column of its
 // middle half than most of it is: two strokes that meet there.
@@ -80,26 +79,9 @@ std::optional<InkRun> strokeNear(const LineReading& line, float center) {
 }
 
 // The middle row between the highest and lowest ink of the line's
-// ideographs; nullopt on a line with no ideograph whose ink is its own.
+// ideographs.
 std::optional<float> ideographsMiddle(const LineReading& line) {
-  std::optional<InkRows> span;
-  const int reach = int(std::ceil(kReach * line.fontSize));
-  for (const PlacedCharacter& character : line.characters) {
-    if (!isIdeograph(character.text) || character.text == "一") continue;
-    const auto run = inkRunNear(line.ink.columns(), character.center, reach);
-    // Ink wider than an ideograph holds a neighbour's too.
-    if (!run || float(run->width()) > kWidestIdeograph * line.fontSize) {
-      continue;
-    }
-    const std::optional<InkRows> rows = line.ink.extent(*run);
-    if (!rows) continue;
-    if (!span) {
-      span = rows;
-    } else {
-      span->top = std::min(span->top, rows->top);
-      span->bottom = std::max(span->bottom, rows->bottom);
-    }
-  }
+  const std::optional<InkRows> span = ideographsSpan(line);
   if (!span) return std::nullopt;
   return float(span->top + span->bottom) / 2.0f;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/ppocr/rules/check_marks.h"
+#include "platform/ppocr/rules/closing_brackets.h"
 #include "platform/ppocr/rules/dashes.h"
 #include "platform/ppocr/rules/degree_signs.h"
 #include "platform/ppocr/rules/dot_rows.h"
@@ -19,7 +20,7 @@ namespace ppocr {
 namespace {
 
 // The rules in the order they run. Where one relies on another, it says so.
-constexpr std::array<LineRule, 12> kRules = {
+constexpr std::array<LineRule, 13> kRules = {
     settleDotRows,
     settleDashes,
     restoreDoubledExclamations,
@@ -34,6 +35,9 @@ constexpr std::array<LineRule, 12> kRules = {
     // which may settle a "v" read on ink of a capital's height as "V".
     settleCheckMarks,
     settleDegreeSigns,
+    // Before the mark widths, which would settle the width of a comma that
+    // is a closing bracket.
+    settleClosingBrackets,
     settleMarkWidths,
     // On the settled characters: whether the line is worth reading again.
     noteMergedRepeats,

@@ -1,0 +1,63 @@
+#include "platform/ppocr/rules/closing_brackets.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ppocr/rules/ideograph_span.h"
+
+namespace ppocr {
+namespace {
+
+// Between a comma's height and a closing bracket's, as shares of the
+// ideographs' height.
+constexpr float kLeastBracketHeight = 0.44f;
+
+bool isStopOrComma(const std::string& text) {
+  return text == "。" || text == "，" || text == ",";
+}
+
+}  // namespace
+
+void settleClosingBrackets(LineReading& line) {
+  std::vector<PlacedCharacter>& characters = line.characters;
+  if (line.ink.empty() || line.fontSize <= 0) return;
+  std::optional<InkRows> span;
+  bool spanMeasured = false;
+  const int reach = int(std::ceil(kReach * line.fontSize));
+  // The closing brackets owed, innermost last.
+  std::vector<const char*> open;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    std::string& text = characters[i].text;
+    if (text == "「") {
+      open.push_back("」");
+    } else if (text == "『") {
+      open.push_back("』");
+    } else if (text == "」" || text == "』") {
+      if (!open.empty()) open.pop_back();
+    } else if (!open.empty() && isStopOrComma(text)) {
+      if (!spanMeasured) {
+        span = ideographsSpan(line);
+        spanMeasured = true;
+      }
+      if (!span) continue;
+      const auto run =
+          inkRunNear(line.ink.columns(), characters[i].center, reach);
+      if (!run || placedOnByOther(characters, i, run->left, run->right,
+                                  line.fontSize)) {
+        continue;
+      }
+      const std::optional<InkRows> rows = line.ink.extent(*run);
+      if (!rows) continue;
+      const float height = float(rows->bottom - rows->top + 1);
+      const float ideographs = float(span->bottom - span->top + 1);
+      if (height > kLeastBracketHeight * ideographs) {
+        text = open.back();
+        open.pop_back();
+      }
+    }
+  }
+}
+
+}  // namespace ppocr

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ppocr/rules/line_reading.h"
+
+namespace ppocr {
+
+// Puts back a closing corner bracket ("」", "』") that the model read as a
+// comma or a full stop ("，", "," or "。"): at small sizes they draw alike
+// in some faces (WenQuanYi Micro Hei, whose closing brackets are short). A
+// comma or full stop read on ink of its own that reaches higher than 0.44
+// of the ideographs' height, while an opening corner bracket ("「", "『")
+// before it on the line stands open, is the closing bracket of that one.
+//
+// Relies on: full stops and commas being small marks low in the cell (at
+// most 0.41 of the ideographs' height in Noto Sans CJK SC, WenQuanYi Micro
+// Hei and AR PL UMing CN, 12 to 16 px), and a closing corner bracket's
+// upright reaching from its foot to the middle of the ideographs or higher
+// (0.46 to 0.82).
+void settleClosingBrackets(LineReading& line);
+
+}  // namespace ppocr

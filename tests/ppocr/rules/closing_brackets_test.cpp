@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ppocr/rules/closing_brackets.h"
+#include "tests/ppocr/rules/rule_fixture.h"
+
+namespace {
+
+using rule_fixture::Glyph;
+using rule_fixture::bandOf;
+using rule_fixture::charactersOf;
+using rule_fixture::textOf;
+using rule_fixture::settle;
+
+TEST(ClosingBracketsTest, TellsAClosingBracketFromAStopByItsHeight) {
+  // Ideographs fill rows 2 to 12. A closing bracket's upright reaches up
+  // from row 12 to row 6; a full stop or comma stands over rows 9 to 12.
+  auto line = [](const char* opening, const char* read, int top,
+                 bool fringed = false, int ideographTop = 2,
+                 int bottom = 12) {
+    return std::vector<Glyph>{
+        {opening, 0, 12, false, ideographTop, bottom, 30, fringed},
+        {"好", 15, 27, false, ideographTop, bottom, 30, fringed},
+        {read, 31, 35, false, top, bottom, 30, fringed},
+        {"文", 45, 57, false, ideographTop, bottom, 30, fringed}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a closing double bracket read as a full stop", line("『", "。", 6),
+       "『好』文"},
+      {"a closing bracket read as a comma", line("「", "，", 6), "「好」文"},
+      {"a full stop stays", line("『", "。", 9), "『好。文"},
+      {"no bracket open: a tall full stop stays", line("中", "。", 6),
+       "中好。文"},
+      {"subpixel text: a closing bracket read as a full stop",
+       line("『", "。", 6, true), "『好』文"},
+      {"another face: taller ideographs, a shorter bracket",
+       line("『", "。", 8, false, 1, 14), "『好』文"},
+      {"another face: taller ideographs, a comma stays",
+       line("「", "，", 11, false, 1, 14), "「好，文"},
+  };
+  for (const Case& c : cases) {
+    // Wide enough that the background stays the band's commonest grey.
+    const auto characters =
+        settle(ppocr::settleClosingBrackets, charactersOf(c.glyphs),
+               bandOf(c.glyphs, 112))
+            .characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+  // A bracket already closed leaves nothing open for a tall full stop.
+  std::vector<Glyph> closed = line("『", "』", 6);
+  closed.push_back({"。", 60, 63, false, 6});
+  const auto characters = settle(ppocr::settleClosingBrackets,
+                                 charactersOf(closed), bandOf(closed, 112))
+                              .characters;
+  EXPECT_EQ(textOf(characters), "『好』文。");
+}
+
+}  // namespace
