@@ -8,11 +8,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/address_space.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
 #include "platform/ppocr/runtime/huge_page_pool.h"
 #include "platform/ppocr/runtime/runtime_library.h"
+#include "platform/ppocr/runtime/worker_threads.h"
 
 namespace ppocr {
 namespace {
@@ -27,10 +27,10 @@ void discardLogLine(void*, OrtLoggingLevel, const char*, const char*,
 // the std::bad_alloc it caught (from its own code or the pool:
 // "std::bad_alloc", "Exception caught: std::bad_alloc") or as a thread of its
 // pool that could not start for want of memory ("pthread_create failed, error
-// code: 12 error msg: Cannot allocate memory"; but see roomForWorkers); a
-// thread the system refuses comes as the same with EAGAIN. These are told apart
-// from a broken model by that text, so that each ends in the tools' one message
-// for it.
+// code: 12 error msg: Cannot allocate memory"; the pool's workers are this
+// program's own, see WorkerThreads); a thread the system refuses comes as the
+// same with EAGAIN. These are told apart from a broken model by that text, so
+// that each ends in the tools' one message for it.
 [[noreturn]] void throwFailure(const Ort::Exception& error,
                                const std::string& description) {
   const std::string_view text = error.what();
@@ -137,32 +137,24 @@ FileBytes readModel(const std::filesystem::path& file) {
   }
 }
 
-// The address space a session's worker threads need for their stacks,
-// and room besides for what the other model's load, under way on another
-// thread, takes meanwhile: is it there? The runtime starts a session's
-// workers as it makes the session, and where a later one cannot have its
-// stack (an address-space limit reached) it waits for ever on those it did
-// start (seen at ulimit -v 150 MB: the reader hung until its 60-second
-// limit). Asking for the room first turns that into a failure to load for
-// want of memory, before the runtime starts any thread; it narrows the
-// window, and cannot close it, as the other load goes on meanwhile.
-bool roomForWorkers(int threads) {
-  if (threads <= 1) return true;
-  constexpr std::size_t kOtherLoad = std::size_t(64) << 20;
-  return platform::hasAddressSpace(
-      std::size_t(threads - 1) * platform::threadStackBytes() + kOtherLoad);
-}
-
 Ort::Session openSession(const std::filesystem::path& file,
-                         std::span<const std::byte> bytes, int threads) {
+                         std::span<const std::byte> bytes, int threads,
+                         WorkerThreads& workers) {
   try {
     // The environment first: making it loads the runtime library, which
     // every other call of the runtime needs (the session options too).
     Ort::Env& env = environment();
-    if (!roomForWorkers(threads)) throw std::bad_alloc();
-    return Ort::Session(env, bytes.data(), bytes.size(),
-                        sessionOptions(threads, file.extension() == ".ort"));
+    Ort::SessionOptions options =
+        sessionOptions(threads, file.extension() == ".ort");
+    workers.startFor(options);
+    return Ort::Session(env, bytes.data(), bytes.size(), options);
   } catch (const Ort::Exception& e) {
+    // A worker that could not start, told by its own error rather than by
+    // the runtime's text for it.
+    if (workers.failure() == ENOMEM) throw std::bad_alloc();
+    if (workers.failure() == EAGAIN) {
+      throw platform::PlatformError(std::string(platform::kNoThread));
+    }
     throwFailure(e, "无法加载文字识别模型 " + file.string() + "：");
   }
 }
@@ -184,7 +176,8 @@ void prepareRuntime() {
 // session is made by openSession, which starts the runtime first.
 OnnxModel::OnnxModel(const std::filesystem::path& file, int threads)
     : file_(readModel(file)),
-      session_(openSession(file, file_.bytes(), threads)) {
+      workers_(std::make_unique<WorkerThreads>(threads - 1)),
+      session_(openSession(file, file_.bytes(), threads, *workers_)) {
   Ort::AllocatorWithDefaultOptions allocator;
   if (session_.GetInputCount() != 1 || session_.GetOutputCount() < 1) {
     throw platform::PlatformError("文字识别模型的输入输出不对：" +

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "platform/ppocr/runtime/file_bytes.h"
+#include "platform/ppocr/runtime/worker_threads.h"
 
 namespace ppocr {
 
@@ -51,6 +53,8 @@ class OnnxModel {
 
  private:
   FileBytes file_;  // a prepared model's session uses its weights in place
+  // The session's pool runs on them; made before it and ended after it.
+  std::unique_ptr<WorkerThreads> workers_;
   Ort::Session session_;
   std::string inputName_;
   std::string outputName_;
