@@ -25,12 +25,11 @@ void discardLogLine(void*, OrtLoggingLevel, const char*, const char*,
 
 // The runtime reports every failure as text. Memory running out comes as
 // the std::bad_alloc it caught (from its own code or the pool:
-// "std::bad_alloc", "Exception caught: std::bad_alloc") or as a thread of its
-// pool that could not start for want of memory ("pthread_create failed, error
-// code: 12 error msg: Cannot allocate memory"; the pool's workers are this
-// program's own, see WorkerThreads); a thread the system refuses comes as the
-// same with EAGAIN. These are told apart from a broken model by that text, so
-// that each ends in the tools' one message for it.
+// "std::bad_alloc", "Exception caught: std::bad_alloc") or as the system's
+// text for ENOMEM; it is told apart from a broken model by that text, so that
+// it ends in the tools' one message for it. (A worker of a session's pool
+// that cannot start is this program's own, and tells its error itself: see
+// WorkerThreads.)
 [[noreturn]] void throwFailure(const Ort::Exception& error,
                                const std::string& description) {
   const std::string_view text = error.what();
@@ -40,10 +39,6 @@ void discardLogLine(void*, OrtLoggingLevel, const char*, const char*,
   if (mentions("bad_alloc") ||
       mentions(std::generic_category().message(ENOMEM))) {
     throw std::bad_alloc();
-  }
-  if (mentions("pthread_create") &&
-      mentions(std::generic_category().message(EAGAIN))) {
-    throw platform::PlatformError(std::string(platform::kNoThread));
   }
   throw platform::PlatformError(description + error.what());
 }

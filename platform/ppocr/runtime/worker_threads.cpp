@@ -32,8 +32,11 @@ WorkerThreads::WorkerThreads(int count) {
 
 WorkerThreads::~WorkerThreads() {
   // Workers left waiting by a session that failed to start them all still
-  // run on their stacks.
-  if (failure_ != 0 && started_ > 0) return;
+  // run on their stacks, and may not yet have read what to run.
+  if (failure_ != 0 && started_ > 0) {
+    for (std::unique_ptr<Worker>& worker : workers_) (void)worker.release();
+    return;
+  }
   for (const Stack& stack : stacks_) munmap(stack.region, stack.bytes);
 }
 
