@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tools/desktop_harness/virtual_desktop.h"
+#include "tools/render/chat_render.h"
 
 namespace e2e {
 namespace {
@@ -810,6 +811,39 @@ bool isElf(const fs::path& file) {
   return in && std::string(magic, 4) ==
                    "\x7f"
                    "ELF";
+}
+
+// The developer's recognizer tool under an address-space limit where
+// OpenCV's own worker threads cannot start (it has no host to answer, but a
+// developer reads its one line): a document, or one line and status 1,
+// never an abort.
+TEST(DeveloperTool, EndsInOneLineWhereLibraryThreadsCannotStart) {
+  ScratchFolder scratch;
+  const fs::path picture = scratch.path() / "chat.png";
+  render::writePng(
+      render::renderChat(1000, 700,
+                         {"", {{render::Message::Kind::Incoming, "王芳",
+                                "周六早上八点在北门集合"}}})
+          .image,
+      picture);
+  for (const int megabytes : {350, 600, 700, 800}) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    const Outcome outcome = run(
+        {"/bin/sh", "-c",
+         "ulimit -v " + std::to_string(megabytes * 1024) +
+             " && exec \"$0\" \"$@\"",
+         builtProgram("pane-ocr"), picture.string()},
+        {}, 60s);
+    EXPECT_LT(outcome.elapsed, kRunBound);
+    if (outcome.exitStatus == 0) {
+      EXPECT_EQ(outcome.standardOutput.rfind("{\"width\":1000", 0), 0u);
+      continue;
+    }
+    EXPECT_EQ(outcome.exitStatus, 1) << outcome.standardError;
+    const std::string& error = outcome.standardError;
+    EXPECT_EQ(error.rfind("pane-ocr: ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  }
 }
 
 TEST(RunPaths, EveryBuiltExecutableSearchesOnlyItsOwnLibFolder) {

@@ -6,7 +6,11 @@
 // the reader reports chat lines. A developer's tool for checking what the
 // recognizer makes of a picture.
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -56,9 +60,32 @@ platform::json::Value document(const platform::Image& image,
                                 {"lines", reader::linesToJson(lines)}};
 }
 
+// A library's own thread that fails where nothing can catch it (OpenCV's
+// TBB workers that cannot start under an address-space limit, several at
+// once) ends the run with one line and status 1, like the failures main
+// catches, not with an abort.
+[[noreturn]] void endWithMessage() noexcept {
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) pause();  // the first thread here ends the process
+  }
+  const char* what = "unknown error";
+  try {
+    if (const std::exception_ptr escaped = std::current_exception()) {
+      std::rethrow_exception(escaped);
+    }
+  } catch (const std::exception& escaped) {
+    what = escaped.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "pane-ocr: %s\n", what);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_terminate(endWithMessage);
   const std::optional<Arguments> arguments = parse(argc, argv);
   if (!arguments) {
     std::fputs(kUsage, stderr);
