@@ -43,6 +43,13 @@ constexpr float kMostHalfCell = 0.9f;
 // A full-width mark's cell is at least this wide (beside "一"); a mark
 // whose cell is narrower may be a half-width one with a word space after it.
 constexpr float kLeastFullCell = 1.0f;
+// The glyphs of two marks side by side stand this many font sizes apart,
+// centre to centre: half-width ones 0.25 to 0.5 ("!!" to "??", AR PL UMing's
+// 0.5 apart), full-width ones 0.96 to 1.11 (Noto Sans CJK SC, WenQuanYi
+// Micro Hei, AR PL UMing CN; 12 to 16 px at scale 1 and 2, greyscale and
+// RGB, no and slight hinting). Between these, the reading stands.
+constexpr float kMostHalfPair = 0.7f;
+constexpr float kLeastFullPair = 0.8f;
 // Fewer pairs of neighbouring ideographs than this do not show the line's
 // pitch.
 constexpr std::size_t kLeastPitchPairs = 3;
@@ -186,6 +193,35 @@ void settleMarkWidths(LineReading& line) {
     if ((cell && *cell <= kMostHalfCell) ||
         (betweenLatin && (!cell || *cell < kLeastFullCell))) {
       characters[i].text = forms->half;
+    }
+  }
+  // Two marks side by side ("!!", "？！", ",,") show their width by how far
+  // apart their glyphs stand, wherever they are on the line: a font size
+  // for full-width marks, each in a cell, half of one or less for
+  // half-width ones.
+  const float unit = pitch > 0 ? pitch : line.fontSize;
+  if (line.ink.empty() || unit <= 0) return;
+  for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
+    const MarkForms* first = formsOf(characters[i].text);
+    const MarkForms* second = formsOf(characters[i + 1].text);
+    if (first == nullptr || second == nullptr) continue;
+    const std::vector<bool>& ink = line.ink.columns();
+    const std::optional<InkRun> left = glyphOf(characters, ink, i, unit);
+    const std::optional<InkRun> right = glyphOf(characters, ink, i + 1, unit);
+    if (!left || !right || left->right >= right->left ||
+        placedOnByOther(characters, i, left->left, left->right, unit) ||
+        placedOnByOther(characters, i + 1, right->left, right->right, unit)) {
+      continue;
+    }
+    const float apart =
+        float(right->left + right->right - left->left - left->right) / 2 /
+        unit;
+    if (apart <= kMostHalfPair) {
+      characters[i].text = first->half;
+      characters[i + 1].text = second->half;
+    } else if (apart >= kLeastFullPair) {
+      characters[i].text = first->full;
+      characters[i + 1].text = second->full;
     }
   }
 }

@@ -25,7 +25,10 @@ namespace ppocr {
 // gap is as wide as a full-width mark's (writers put English punctuation in
 // English text and numbers, and full-width marks after Chinese clauses that
 // end in a number or a name); a Latin-only line has no cell to measure, and
-// there the script alone decides.
+// there the script alone decides. Two such marks side by side ("!!", "？！",
+// ":)") are both half-width where their glyphs stand at most 0.7 font sizes
+// apart (the line's cell, or the size its box gives), both full-width from
+// 0.8, wherever they stand on the line.
 void settleMarkWidths(LineReading& line);
 
 }  // namespace ppocr

@@ -181,4 +181,39 @@ TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
   }
 }
 
+TEST(MarkWidthsTest, TwoMarksSideBySideAreAsWideAsTheirGlyphsStandApart) {
+  // At 14 px, with no ideographs to show the cell: the font size from the
+  // box is the measure. A mark's glyph is 2 columns wide, low in the band;
+  // the second stands `apart` columns after the first, centre to centre.
+  auto pair = [](const char* first, const char* second, int apart,
+                 bool fringed = false) {
+    return std::vector<Glyph>{{"a", 0, 6, false, 5, 12, 30, fringed},
+                              {first, 12, 13, false, 4, 12, 30, fringed},
+                              {second, 12 + apart, 13 + apart, false, 4, 12,
+                               30, fringed}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"two half-width marks, the second read full-width",
+       pair("!", "！", 4), "a!!"},
+      {"two full-width marks, the first read half-width", pair("?", "？", 14),
+       "a？？"},
+      {"subpixel text: two half-width marks read full-width",
+       pair("？", "！", 5, true), "a?!"},
+      {"another face: half-width marks half a font size apart",
+       pair("，", ",", 7), "a,,"},
+      {"marks between the two widths apart keep their reading",
+       pair("!", "！", 10), "a!！"},
+  };
+  for (const Case& c : cases) {
+    const auto settled = settle(ppocr::settleMarkWidths,
+                                charactersOf(c.glyphs), bandOf(c.glyphs, 64));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 }  // namespace
