@@ -55,16 +55,25 @@ bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
                      });
 }
 
-// The level stroke, at most kStrokeHeight high, nearest to `center`.
-std::optional<InkRun> strokeNear(const LineReading& line, float center) {
-  const float fontSize = line.fontSize;
+// For every column of the line, whether its ink is no higher than a
+// dash's stroke (kStrokeHeight).
+std::vector<bool> thinColumns(const LineReading& line) {
   const std::vector<InkRows>& rows = line.ink.rows();
-  const int maxHeight = std::max(2, int(std::lround(kStrokeHeight * fontSize)));
+  const int maxHeight =
+      std::max(2, int(std::lround(kStrokeHeight * line.fontSize)));
   std::vector<bool> thin(rows.size());
   for (std::size_t x = 0; x < rows.size(); ++x) {
     thin[x] = rows[x].top >= 0 && rows[x].bottom - rows[x].top < maxHeight;
   }
-  const auto run = inkRunNear(thin, center, int(std::ceil(kReach * fontSize)));
+  return thin;
+}
+
+// The level stroke among the `thin` columns nearest to `center`.
+std::optional<InkRun> strokeNear(const LineReading& line,
+                                 const std::vector<bool>& thin, float center) {
+  const std::vector<InkRows>& rows = line.ink.rows();
+  const auto run =
+      inkRunNear(thin, center, int(std::ceil(kReach * line.fontSize)));
   if (!run) return std::nullopt;
   // The stroke is level: columns at other heights (the thin ends of a
   // neighbour's strokes) are not part of it.
@@ -106,16 +115,21 @@ StrokeHeight heightOf(const LineReading& line, const InkRun& stroke,
 void settleDashes(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const float fontSize = line.fontSize;
-  if (line.ink.empty() || fontSize <= 0) {
+  auto isDashLike = [](const PlacedCharacter& character) {
+    const std::string& text = character.text;
+    return text == "-" || text == "－" || text == "—" || text == "一";
+  };
+  if (line.ink.empty() || fontSize <= 0 ||
+      std::none_of(characters.begin(), characters.end(), isDashLike)) {
     return;
   }
   // Each dash-like character's stroke; characters.size() strokes, empty
   // where the character is none or has no stroke near it.
+  const std::vector<bool> thin = thinColumns(line);
   std::vector<std::optional<InkRun>> strokes(characters.size());
   for (std::size_t i = 0; i < characters.size(); ++i) {
-    const std::string& text = characters[i].text;
-    if (text == "-" || text == "－" || text == "—" || text == "一") {
-      strokes[i] = strokeNear(line, characters[i].center);
+    if (isDashLike(characters[i])) {
+      strokes[i] = strokeNear(line, thin, characters[i].center);
     }
   }
   // One stroke read as two characters (a double dash as "——" twice, an
@@ -139,10 +153,12 @@ void settleDashes(LineReading& line) {
     std::string& text = characters[i].text;
     const float length = float(stroke.width());
     if (length < kShortestStroke * fontSize) continue;
-    const StrokeHeight height = heightOf(line, stroke, middle);
     if (length < kLongestHyphen * fontSize) {
       if (text != "-" && text != "－") text = "-";
-    } else if (length >= kShortestDoubleDash * fontSize) {
+      continue;
+    }
+    const StrokeHeight height = heightOf(line, stroke, middle);
+    if (length >= kShortestDoubleDash * fontSize) {
       if (height != StrokeHeight::unknown) {
         text = height == StrokeHeight::ideograph ? "一一" : "——";
       } else {

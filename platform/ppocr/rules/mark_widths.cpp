@@ -201,11 +201,11 @@ void settleMarkWidths(LineReading& line) {
   // half-width ones.
   const float unit = pitch > 0 ? pitch : line.fontSize;
   if (line.ink.empty() || unit <= 0) return;
+  const std::vector<bool>& ink = line.ink.columns();
   for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
     const MarkForms* first = formsOf(characters[i].text);
     const MarkForms* second = formsOf(characters[i + 1].text);
     if (first == nullptr || second == nullptr) continue;
-    const std::vector<bool>& ink = line.ink.columns();
     const std::optional<InkRun> left = glyphOf(characters, ink, i, unit);
     const std::optional<InkRun> right = glyphOf(characters, ink, i + 1, unit);
     if (!left || !right || left->right >= right->left ||
