@@ -1,9 +1,6 @@
 // pane-reader: finds the chat window of one group, recognizes the text of
 // its chat area and prints it as one JSON document.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -14,6 +11,7 @@
 #include "platform/address_space.h"
 #include "platform/desktop.h"
 #include "platform/platform.h"
+#include "platform/run_end.h"
 #include "platform/standard_stream.h"
 #include "reader/capture.h"
 #include "reader/messages.h"
@@ -24,34 +22,11 @@ namespace {
 // thread starts.
 const platform::StandardStreams* runStreams = nullptr;
 
-// Set by whichever ends the run first: main with its result, or the
-// termination handler with its message. A thread of the recognition runtime
-// may fail while main reports (memory running out under a model load still
-// under way): the host gets one answer and its status, never a second
-// message after the first, nor a failure status after a document.
-std::atomic<bool> runEnding{false};
-// On the thread that ends the run: a failure of its own while it reports
-// still ends the run there.
-thread_local bool endingHere = false;
-
-// Whether this thread is the one to end the run; the others wait for it to
-// end the process.
-bool claimTheEnd() noexcept {
-  bool expected = false;
-  if (!endingHere && runEnding.compare_exchange_strong(expected, true)) {
-    endingHere = true;
-  }
-  return endingHere;
-}
-[[noreturn]] void awaitTheEnd() noexcept {
-  for (;;) pause();
-}
-
 // An exception that escapes where nothing can catch it (a thread of the
 // recognition runtime runs out of memory, say) ends the run like any other
 // failure: one message line and status 2, never an abort.
 [[noreturn]] void endWithMessage() noexcept {
-  if (!claimTheEnd()) awaitTheEnd();
+  if (!platform::claimRunEnd()) platform::awaitRunEnd();
   std::string_view message = reader::message::kUnexpectedError;
   try {
     if (const std::exception_ptr escaped = std::current_exception()) {
@@ -88,7 +63,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto desktop = platform::makeDesktopPlatform();
     const reader::RunResult result = reader::Capture::main(arguments, *desktop);
-    if (!claimTheEnd()) awaitTheEnd();
+    // From here this thread alone writes and exits: a runtime thread that
+    // fails meanwhile adds no second message, nor a failure status after a
+    // document.
+    if (!platform::claimRunEnd()) platform::awaitRunEnd();
     if (!result.standardOutput.empty() &&
         !streams.writeOutput(result.standardOutput)) {
       // Status 0 would tell the host that it has the document; one that
@@ -110,7 +88,7 @@ int main(int argc, char** argv) {
     // running out before or after it (for the arguments, the desktop or the
     // report), told without allocating anything more. The process ends
     // here like every other run: threads may still be at work.
-    if (!claimTheEnd()) awaitTheEnd();
+    if (!platform::claimRunEnd()) platform::awaitRunEnd();
     streams.writeErrorLine(reader::message::kOutOfMemory);
     std::_Exit(2);
   }

@@ -6,9 +6,6 @@
 // the reader reports chat lines. A developer's tool for checking what the
 // recognizer makes of a picture.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +18,7 @@
 #include "platform/platform_error.h"
 #include "platform/ppocr/runtime/install_layout.h"
 #include "platform/ppocr/recognizer.h"
+#include "platform/run_end.h"
 #include "reader/result_document.h"
 #include "tools/pane_ocr/annotate.h"
 #include "tools/render/chat_render.h"
@@ -65,10 +63,7 @@ platform::json::Value document(const platform::Image& image,
 // once) ends the run with one line and status 1, like the failures main
 // catches, not with an abort.
 [[noreturn]] void endWithMessage() noexcept {
-  static std::atomic<bool> ending{false};
-  if (ending.exchange(true)) {
-    for (;;) pause();  // the first thread here ends the process
-  }
+  if (!platform::claimRunEnd()) platform::awaitRunEnd();
   const char* what = "unknown error";
   try {
     if (const std::exception_ptr escaped = std::current_exception()) {
