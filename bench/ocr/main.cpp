@@ -107,6 +107,8 @@ using Cell = std::pair<render::TextDrawing::Antialias, std::string>;
 struct SetTally {
   Tally total;
   std::map<Cell, Tally> cells;
+  // The same lines again, per hinting: an axis the cells do not split.
+  std::map<render::TextDrawing::Hinting, Tally> hintings;
 };
 
 // How often each misreading happened, for --errors.
@@ -206,6 +208,9 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
   }
 }
 
+constexpr const char* kHintingNames[] = {"no hinting", "slight hinting",
+                                         "full hinting"};
+
 // The chat pictures and title strips of the set whose seeds start at
 // `firstSeed`, drawn one at a time as they are read, each in a drawing of
 // `drawings`.
@@ -213,11 +218,9 @@ Sample sampleOf(std::uint32_t firstSeed, int index,
                 const render::DrawingChoices& drawings) {
   const std::uint32_t seed = firstSeed + std::uint32_t(index);
   const render::TextDrawing drawing = render::makeTextDrawing(seed, drawings);
-  static constexpr const char* kHintings[] = {"no hinting", "slight hinting",
-                                              "full hinting"};
   const std::string how =
       std::string(render::antialiasName(drawing.antialias)) + ", " +
-      kHintings[int(drawing.hinting)] + ", " + drawing.family;
+      kHintingNames[int(drawing.hinting)] + ", " + drawing.family;
   if (index < kChatImages) {
     render::VariedChat chat = render::makeVariedChat(seed);
     chat.style.drawing = drawing;
@@ -292,6 +295,7 @@ SetTally readSet(ppocr::Recognizer& recognizer, std::uint32_t firstSeed,
     score(sample, read, tally, listErrors, counts);
     add(set.total, tally);
     add(set.cells[{sample.drawing.antialias, sample.drawing.family}], tally);
+    add(set.hintings[sample.drawing.hinting], tally);
   }
   return set;
 }
@@ -375,6 +379,18 @@ void printCells(const char* set, const SetTally& tally) {
     if (worst == nullptr || badness(t) > badness(tally.cells.at(*worst))) {
       worst = &cell;
     }
+  }
+  for (const auto& [hinting, t] : tally.hintings) {
+    const auto& tuned = kTuningDrawings.hintings;
+    const bool heldOut =
+        std::find(tuned.begin(), tuned.end(), hinting) == tuned.end();
+    std::printf("%-37s %7zu %6.2f%% %7.2f%% %7.1f%% %6zu\n",
+                (std::string("all, ") + kHintingNames[int(hinting)] +
+                 (heldOut ? " *" : ""))
+                    .c_str(),
+                t.truthLines, percent(t.errors, t.truthCharacters),
+                percent(t.foldedErrors, t.truthCharacters),
+                percent(t.found, t.truthLines), t.spuriousLines);
   }
   if (worst != nullptr) {
     const Tally& t = tally.cells.at(*worst);
