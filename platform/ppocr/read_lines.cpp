@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 #include <utility>
 
@@ -32,6 +33,16 @@ constexpr float kMargin = 0.15f;
 // Room left and right of the box, so that a narrow last (or first) glyph,
 // a full stop or an "l", is not lost at the edge of the model's input.
 constexpr float kSideMargin = 0.3f;
+// Text drawn without antialiasing (LineInk::drawnWithoutAntialiasing),
+// which the model has hardly seen, is blurred by a Gaussian of this
+// deviation in pixels before the model reads it: the blur spreads each
+// edge over about a pixel, as antialiasing does. Measured on the
+// benchmark's tuning set, where AR PL UMing's bitmaps are all such text,
+// greyscale cell of that family: 2.91 % of the characters misread
+// unblurred, 2.50 to 2.68 % at 0.45 to 0.65 px, 3.42 % at 1 px and 6.99 %
+// at 1.4 px, where small glyphs blur into their neighbours. Text drawn
+// with antialiasing is read as it is.
+constexpr double kTwoToneBlur = 0.55;
 
 // A line's reading, and whether its ink shows narrow glyphs that may have
 // merged.
@@ -89,7 +100,14 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
     bandPixels = pixels(cv::Rect(0, band.y - line.y, band.width, band.height) &
                         cv::Rect(0, 0, pixels.cols, pixels.rows));
   }
-  return {pixels, LineInk(bandPixels), box.height};
+  LineInk ink(bandPixels);
+  if (ink.drawnWithoutAntialiasing()) {
+    // The rules read the ink as drawn; only the model reads the blur.
+    cv::Mat blurred;
+    cv::GaussianBlur(pixels, blurred, cv::Size(0, 0), kTwoToneBlur);
+    pixels = blurred;
+  }
+  return {pixels, std::move(ink), box.height};
 }
 
 std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,

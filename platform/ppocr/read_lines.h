@@ -27,8 +27,9 @@ inline constexpr double kStretch = 1.3;
 inline constexpr double kCloserStretch = 2.0;
 
 // One line to read: the box's rows with a margin above and below and room
-// on both sides, its emoji painted over, and the ink of the box's own rows
-// over the same columns.
+// on both sides, its emoji painted over and, where its text is drawn
+// without antialiasing, blurred a little for the model; and the ink of the
+// box's own rows over the same columns, as drawn.
 struct LineImage {
   cv::Mat pixels;
   LineInk ink;

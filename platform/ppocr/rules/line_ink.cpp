@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <opencv2/imgproc.hpp>
 
 namespace ppocr {
 namespace {
 
 constexpr int kGreyLevels = 3 * 255 + 1;
+// Greys this close to the background's are background (a plain one stays
+// within a few levels of itself), and this close to the ink's commonest
+// grey are that ink.
+constexpr int kSameGrey = 3 * 8;
 
 // The grey (B+G+R) of every pixel of `bgra`, 16-bit.
 cv::Mat greysOf(const cv::Mat& bgra) {
@@ -207,6 +212,29 @@ std::optional<int> blankAfter(const std::vector<bool>& ink, const InkRun& run) {
     if (ink[x]) return x - run.right - 1;
   }
   return std::nullopt;
+}
+
+bool LineInk::drawnWithoutAntialiasing() const {
+  // How many pixels lie each distance off the background.
+  std::vector<int> counts(kGreyLevels, 0);
+  for (int y = 0; y < distance_.rows; ++y) {
+    const std::uint16_t* distance = distance_.ptr<std::uint16_t>(y);
+    for (int x = 0; x < distance_.cols; ++x) ++counts[distance[x]];
+  }
+  const auto off = counts.begin() + kSameGrey + 1;
+  const auto commonest = std::max_element(off, counts.end());
+  if (commonest == counts.end() || *commonest == 0 ||
+      commonest - counts.begin() < kInkContrast) {
+    return false;  // no ink
+  }
+  const int inkDistance = int(commonest - counts.begin());
+  int offBackground = 0;
+  int blends = 0;
+  for (int d = kSameGrey + 1; d < kGreyLevels; ++d) {
+    offBackground += counts[d];
+    if (std::abs(d - inkDistance) > kSameGrey) blends += counts[d];
+  }
+  return float(blends) <= kMostTwoToneBlends * float(offBackground);
 }
 
 }  // namespace ppocr

@@ -33,6 +33,13 @@ namespace ppocr {
 inline constexpr int kInkContrast = 3 * 48;
 inline constexpr int kPictureRimLevels = 24;
 
+// Of the pixels off a line's background, the most that may be blends of
+// ink and background in text drawn without antialiasing (a picture's edge,
+// a glyph of a fallback face). Measured on the lines of the benchmark's
+// tuning set: antialiased text 0.43 to 0.97 (its edges), in every family,
+// mode and size; text drawn from AR PL UMing's bitmaps 0 to 0.04.
+inline constexpr float kMostTwoToneBlends = 0.1f;
+
 // A run of neighbouring ink columns, both ends included.
 struct InkRun {
   int left = 0;
@@ -80,6 +87,13 @@ class LineInk {
   // For every row, whether one of the run's columns holds an ink pixel
   // there.
   [[nodiscard]] std::vector<bool> rowsWithInk(const InkRun& run) const;
+  // Whether the text is drawn without antialiasing: a face's embedded
+  // bitmaps (which FreeType draws at the sizes they are made for whenever
+  // hinting is on, as AR PL UMing's at 12 to 16 px), or antialiasing
+  // switched off. Such text has two greys, the background's and the ink's;
+  // antialiased text blends the two along every edge. True where at most
+  // kMostTwoToneBlends of the pixels off the background are blends.
+  [[nodiscard]] bool drawnWithoutAntialiasing() const;
 
  private:
   int background_ = 0;

@@ -124,6 +124,62 @@ TEST(LineInkTest, FindsTheCentreRowOfAStrokeBetweenRows) {
   EXPECT_FALSE(LineInk{cv::Mat()}.centreRow(InkRun{0, 3}));
 }
 
+TEST(LineInkTest, TellsTextDrawnWithoutAntialiasingByItsTwoGreys) {
+  using rule_fixture::Glyph;
+  const cv::Scalar dark(44, 44, 44, 255);
+  const cv::Scalar light(224, 224, 224, 255);
+  // Glyphs of solid ink, as a face's bitmaps draw them.
+  auto bitmapGlyphs = [] {
+    return rule_fixture::bandOf({{"中", 4, 9}, {"l", 13, 13}, {"o", 16, 19}});
+  };
+  struct Case {
+    const char* name;
+    cv::Mat band;
+    bool withoutAntialiasing;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"bitmap glyphs, dark on white", bitmapGlyphs(), true});
+  {
+    cv::Mat band(16, 40, CV_8UC4, dark);
+    band(cv::Rect(4, 2, 6, 11)).setTo(light);
+    band(cv::Rect(14, 2, 1, 11)).setTo(light);
+    cases.push_back({"bitmap glyphs, light on a dark theme", band, true});
+  }
+  {
+    // The same glyphs with every edge blended, a third and two thirds of
+    // the way to the ink.
+    cv::Mat band = bitmapGlyphs();
+    for (const int x : {3, 10, 12, 14, 15, 20}) {
+      band(cv::Rect(x, 2, 1, 11)).setTo(cv::Scalar(170, 170, 170, 255));
+    }
+    band(cv::Rect(4, 1, 6, 1)).setTo(cv::Scalar(100, 100, 100, 255));
+    cases.push_back({"greyscale antialiasing", band, false});
+  }
+  cases.push_back({"subpixel antialiasing's fringes",
+                   rule_fixture::bandOf({{"中", 4, 9, false, 2, 12, 30, true},
+                                         {"l", 14, 14, false, 2, 12, 30, true}}),
+                   false});
+  {
+    // One antialiased stroke among many bitmap glyphs' pixels (a glyph a
+    // fallback face drew): the line is still drawn without antialiasing.
+    cv::Mat band = rule_fixture::bandOf(
+        {{"中", 2, 9}, {"中", 12, 19}, {"中", 22, 29}, {"中", 32, 39}}, 48);
+    band(cv::Rect(42, 2, 1, 11)).setTo(cv::Scalar(140, 140, 140, 255));
+    cases.push_back({"a fallback glyph's few blends", band, true});
+  }
+  cases.push_back({"no ink", cv::Mat(16, 20, CV_8UC4, dark), false});
+  {
+    cv::Mat band(16, 20, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    band(cv::Rect(4, 2, 6, 11)).setTo(cv::Scalar(235, 235, 235, 255));
+    cases.push_back({"a faint shape, no text", band, false});
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(LineInk(c.band).drawnWithoutAntialiasing(), c.withoutAntialiasing)
+        << c.name;
+  }
+  EXPECT_FALSE(LineInk{cv::Mat()}.drawnWithoutAntialiasing());
+}
+
 TEST(LineInkTest, SummarisesAnEmptyBandAsNoInk) {
   const LineInk ink{cv::Mat()};
   EXPECT_TRUE(ink.empty());
