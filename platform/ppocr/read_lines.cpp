@@ -34,9 +34,9 @@ constexpr float kMargin = 0.15f;
 // a full stop or an "l", is not lost at the edge of the model's input.
 constexpr float kSideMargin = 0.3f;
 // Text drawn without antialiasing (LineInk::drawnWithoutAntialiasing),
-// which the model has hardly seen, is blurred by a Gaussian of this
-// deviation in pixels before the model reads it: the blur spreads each
-// edge over about a pixel, as antialiasing does. Measured on the
+// which the model reads worse than antialiased text, is blurred by a
+// Gaussian of this deviation in pixels before the model reads it: the blur
+// spreads each edge over about a pixel, as antialiasing does. Measured on the
 // benchmark's tuning set, where AR PL UMing's bitmaps are all such text,
 // greyscale cell of that family: 2.91 % of the characters misread
 // unblurred, 2.50 to 2.68 % at 0.45 to 0.65 px, 3.42 % at 1 px and 6.99 %
