@@ -35,6 +35,10 @@ constexpr float kMeetingContrast = 0.8f;
 // above to 0.04 below): between these two heights, the height does not
 // tell.
 constexpr float kHighestDash = -0.025f;
+// An ideograph's ink reaches about this many font sizes either side of its
+// place (0.45 for a glyph that fills its cell, less for the model's places
+// a step off the glyph's middle).
+constexpr float kIdeographHalfWidth = 0.4f;
 constexpr float kLowestIdeograph = 0.045f;
 
 // Whether the stroke over columns `run` is fainter at some column of its
@@ -139,6 +143,21 @@ void settleDashes(LineReading& line) {
         strokes[i]->left == strokes[i - 1]->left) {
       characters.erase(characters.begin() + std::ptrdiff_t(i));
       strokes.erase(strokes.begin() + std::ptrdiff_t(i));
+    }
+  }
+  // A stroke ends where the ideograph beside it begins: at small sizes
+  // "一" touches the thin tip of its neighbour's stroke at the same height
+  // (the sweep of "个" in "一个"), which is no part of it.
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (!strokes[i]) continue;
+    const float reach = kIdeographHalfWidth * fontSize;
+    if (i > 0 && isIdeograph(characters[i - 1].text)) {
+      const float edge = characters[i - 1].center + reach;
+      strokes[i]->left = std::max(strokes[i]->left, int(std::ceil(edge)));
+    }
+    if (i + 1 < characters.size() && isIdeograph(characters[i + 1].text)) {
+      const float edge = characters[i + 1].center - reach;
+      strokes[i]->right = std::min(strokes[i]->right, int(std::floor(edge)));
     }
   }
   auto chineseNextTo = [&](std::size_t first, std::size_t end) {

@@ -6,7 +6,9 @@ namespace ppocr {
 
 // Makes every dash-like character read on the line ("-", "－", "—", "一")
 // the one its ink shows. Characters read on one stroke are one character
-// first. Then by the stroke's length: under 0.55 font sizes it is a hyphen
+// first, and a stroke ends where an ideograph beside it begins (at small
+// sizes "一" touches the thin tip of the sweep of "个"). Then by the
+// stroke's length: under 0.55 font sizes it is a hyphen
 // (the model's own "-" or "－" stays); from 1.3 up a Chinese dash "——" or
 // two ideographs "一一" that touch; in between the ideograph "一" (about
 // one font size long) or the dash "—" (about 0.8). The ideograph from a

@@ -67,6 +67,11 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
       {"the ideograph one after a full-width mark",
        {{"？", 0, 5}, {"—", 15, 28, true}, {"f", 31, 36}},
        "？一f"},
+      {"the ideograph one touching the thin tip of its neighbour's sweep "
+       "(\"一个\" at small sizes)",
+       {{"中", 0, 12}, {"一", 15, 27, true}, {"个", 32, 42}},
+       "中一个",
+       {{"中", 0, 12}, {"", 15, 33, true}, {"", 34, 42}}},
       {"an em dash between Latin letters",
        {{"a", 0, 6}, {"一", 9, 19, true}, {"b", 22, 28}},
        "a—b"},
