@@ -1,8 +1,8 @@
 // Recognition benchmark: renders chat areas and title strips with known
 // text, recognizes them, and prints accuracy and cost figures.
 //
-//   pane-ocr-bench PANE-OCR [--errors] [--tuning-only] [--pictures DIR]
-//                  [--count N] [--readings FILE]
+//   pane-ocr-bench PANE-OCR [--errors] [--tuning-only] [--fresh]
+//                  [--pictures DIR] [--count N] [--readings FILE]
 //
 // The corpus is composed at random (see render::makeVariedChat) and split
 // by seed into two sets. Each picture's text is drawn in a way chosen at
@@ -14,7 +14,11 @@
 // --errors lists every tuning line that was not read exactly, and what was
 // misread as what. The test set is only ever scored; its figures are the
 // ones that count, as no rule can have been fitted to its text.
-// --tuning-only skips the test set, for quick rounds of tuning; --pictures
+// --tuning-only skips the test set, for quick rounds of tuning; --fresh
+// reads other pictures in the tuning set's place, drawn its ways (seeds
+// from 2,000,001 on), for telling whether a change tuned on its lines holds
+// on lines nobody looked at, without spending the test set on the
+// question (so it lists no errors and writes no pictures); --pictures
 // writes the tuning set's pictures into DIR as 0.png, 1.png, ...; --count N
 // reads only the first N chat pictures of each set (and an eighth as many
 // title strips) and leaves out the whole-process figures, for quick rounds;
@@ -61,6 +65,7 @@ constexpr int kTitleStrips = 16;
 // Seeds of the two sets never meet.
 constexpr std::uint32_t kTuningSeeds = 1;
 constexpr std::uint32_t kTestSeeds = 1'000'001;
+constexpr std::uint32_t kFreshSeeds = 2'000'001;
 constexpr int kChatWidth = 980;
 constexpr int kChatHeight = 580;
 constexpr int kTitleWidth = 650;
@@ -405,7 +410,7 @@ void printCells(const char* set, const SetTally& tally) {
 }
 
 int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
-        const std::filesystem::path& pictures, int count,
+        bool fresh, const std::filesystem::path& pictures, int count,
         const std::filesystem::path& readingsFile) {
   // A family that is not installed would be drawn in a fallback face, and
   // the table would name a face it never saw.
@@ -428,10 +433,11 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   const double loadSeconds = std::chrono::duration<double>(
                                  std::chrono::steady_clock::now() - loadStart)
                                  .count();
+  const std::uint32_t tuningSeeds = fresh ? kFreshSeeds : kTuningSeeds;
   // The first recognition also pays for ONNX Runtime's lazy set-up.
   const auto firstStart = std::chrono::steady_clock::now();
   (void)recognizer.recognize(
-      sampleOf(kTuningSeeds, 0, kTuningDrawings).rendering.image);
+      sampleOf(tuningSeeds, 0, kTuningDrawings).rendering.image);
   const double firstSeconds = std::chrono::duration<double>(
                                   std::chrono::steady_clock::now() - firstStart)
                                   .count();
@@ -446,7 +452,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   std::ofstream* readings = readingsFile.empty() ? nullptr : &readingsOut;
   MisreadingCounts counts;
   const SetTally tuningSet =
-      readSet(recognizer, kTuningSeeds, kTuningDrawings, count, listErrors,
+      readSet(recognizer, tuningSeeds, kTuningDrawings, count, listErrors,
               counts, pictures, readings);
   const Tally& tuning = tuningSet.total;
   if (listErrors) {
@@ -479,7 +485,8 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
       kTuningDrawings.antialiasing.size(), kTuningDrawings.hintings.size(),
       kTuningDrawings.families.size(), kTestDrawings.antialiasing.size(),
       kTestDrawings.hintings.size(), kTestDrawings.families.size());
-  std::printf("%-28s %18s %18s\n", "", "tuning set", "TEST SET");
+  std::printf("%-28s %18s %18s\n", "", fresh ? "fresh set" : "tuning set",
+              "TEST SET");
   auto row = [&](const char* label, auto figure) {
     std::printf("%-28s %18s %18s\n", label, figure(tuning).c_str(),
                 test ? figure(*test).c_str() : "(skipped)");
@@ -511,7 +518,8 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   });
   std::printf("models loaded in:       %.3f s, first recognition %.3f s\n",
               loadSeconds, firstSeconds);
-  printCells("tuning set", tuningSet);
+  printCells(fresh ? "fresh set (drawn as the tuning set)" : "tuning set",
+             tuningSet);
   if (testSet) {
     printCells("TEST SET", *testSet);
   }
@@ -533,6 +541,7 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
 int main(int argc, char** argv) {
   bool listErrors = false;
   bool tuningOnly = false;
+  bool fresh = false;
   std::filesystem::path pictures;
   int count = kChatImages;
   std::filesystem::path readings;
@@ -549,19 +558,24 @@ int main(int argc, char** argv) {
       listErrors = true;
     } else if (option == "--tuning-only") {
       tuningOnly = true;
+    } else if (option == "--fresh") {
+      fresh = true;
     } else {
       argc = 0;
     }
   }
+  if (fresh && (listErrors || !pictures.empty())) argc = 0;
   if (argc < 2) {
     std::fputs(
-        "usage: pane-ocr-bench PANE-OCR [--errors] [--tuning-only] "
-        "[--pictures DIR] [--count N] [--readings FILE]\n",
+        "usage: pane-ocr-bench PANE-OCR [--errors] [--tuning-only] [--fresh] "
+        "[--pictures DIR] [--count N] [--readings FILE]\n"
+        "(--fresh lists no errors and writes no pictures)\n",
         stderr);
     return 2;
   }
   try {
-    return run(argv[1], listErrors, tuningOnly, pictures, count, readings);
+    return run(argv[1], listErrors, tuningOnly, fresh, pictures, count,
+               readings);
   } catch (const platform::PlatformError& e) {
     std::cerr << "pane-ocr-bench: " << e.description() << '\n';
   } catch (const std::exception& e) {

@@ -2,8 +2,6 @@
 // desktops draw it: text drawn without antialiasing (a face's bitmaps) is
 // smoothed for the model, and the rules still see the ink as drawn.
 
-#include "platform/ppocr/read_lines.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ppocr/read_lines.h"
 #include "tools/render/chat_render.h"
 
 namespace {

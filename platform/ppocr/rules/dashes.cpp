@@ -44,9 +44,8 @@ constexpr float kLowestIdeograph = 0.045f;
 // Whether the stroke over columns `run` is fainter at some column of its
 // middle half than most of it is: two strokes that meet there.
 bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
-  const std::vector<int> contrast(
-      ink.contrasts().begin() + run.left,
-      ink.contrasts().begin() + run.right + 1);
+  const std::vector<int> contrast(ink.contrasts().begin() + run.left,
+                                  ink.contrasts().begin() + run.right + 1);
   std::vector<int> sorted = contrast;
   std::nth_element(sorted.begin(),
                    sorted.begin() + std::ptrdiff_t(sorted.size() / 2),

@@ -1,20 +1,21 @@
+#include "platform/ppocr/rules/dashes.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/dashes.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
-using rule_fixture::Glyph;
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
-using rule_fixture::textOf;
-using rule_fixture::settle;
+using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
   struct Case {

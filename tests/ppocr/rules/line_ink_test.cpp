@@ -29,9 +29,8 @@ TEST(LineInkTest, TellsInkByItsContrastWithTheBackground) {
   EXPECT_EQ(ink.background(), 490);
   EXPECT_EQ(ink.contrasts()[3], 490 - 90);
   EXPECT_EQ(ink.contrasts()[9], 143);
-  const std::vector<bool> expected = {false, false, true,  true,
-                                      true,  false, false, true,
-                                      false, false, false, false};
+  const std::vector<bool> expected = {false, false, true,  true,  true,  false,
+                                      false, true,  false, false, false, false};
   EXPECT_EQ(ink.columns(), expected);
   EXPECT_EQ(ppocr::inkColumns(band), expected);
   EXPECT_EQ(ink.rows()[3].top, 1);
@@ -104,9 +103,13 @@ TEST(LineInkTest, FindsTheCentreRowOfAStrokeBetweenRows) {
     cv::Scalar half;  // row 6: halfway from the background to `full`
   };
   const std::vector<Case> cases = {
-      {"dark on white", {255, 255, 255, 255}, {15, 15, 15, 255},
+      {"dark on white",
+       {255, 255, 255, 255},
+       {15, 15, 15, 255},
        {135, 135, 135, 255}},
-      {"light on a dark theme", {44, 44, 44, 255}, {224, 224, 224, 255},
+      {"light on a dark theme",
+       {44, 44, 44, 255},
+       {224, 224, 224, 255},
        {134, 134, 134, 255}},
   };
   for (const Case& c : cases) {
@@ -155,10 +158,11 @@ TEST(LineInkTest, TellsTextDrawnWithoutAntialiasingByItsTwoGreys) {
     band(cv::Rect(4, 1, 6, 1)).setTo(cv::Scalar(100, 100, 100, 255));
     cases.push_back({"greyscale antialiasing", band, false});
   }
-  cases.push_back({"subpixel antialiasing's fringes",
-                   rule_fixture::bandOf({{"中", 4, 9, false, 2, 12, 30, true},
-                                         {"l", 14, 14, false, 2, 12, 30, true}}),
-                   false});
+  cases.push_back(
+      {"subpixel antialiasing's fringes",
+       rule_fixture::bandOf({{"中", 4, 9, false, 2, 12, 30, true},
+                             {"l", 14, 14, false, 2, 12, 30, true}}),
+       false});
   {
     // One antialiased stroke among many bitmap glyphs' pixels (a glyph a
     // fallback face drew): the line is still drawn without antialiasing.
