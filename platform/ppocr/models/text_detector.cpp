@@ -5,6 +5,7 @@
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/ppocr/models/line_pieces.h"
 #include "platform/ppocr/rules/line_ink.h"
 
 namespace ppocr {
@@ -25,12 +26,6 @@ constexpr double kMinBoxScore = 0.4;     // mean probability inside a box
 constexpr double kUnclipRatio = 1.5;     // growth of the shrunk regions
 constexpr float kMinSide = 3;            // shorter side of a kept box, px
 constexpr std::size_t kMaxCandidates = 1000;
-// Pieces of one line: sharing this much of the lower one's height, at most
-// this many box heights apart. This program's own (PaddleOCR leaves the
-// pieces apart), for the line the detector splits at a gap or a dash in
-// tools/render's chat pictures.
-constexpr float kSameLineShare = 0.6f;
-constexpr float kMaxPieceGap = 1.0f;
 // Boxes whose tops lie within this many pixels of each other stand on one
 // visual line and are read left to right: PaddleOCR's sorted_boxes
 // tolerance.
@@ -181,32 +176,6 @@ void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
   }
 }
 
-// The detector sometimes splits one line at a wide gap (after full-width
-// punctuation and a space, or between a name and a number). Boxes that
-// share most of their height and lie less than a line height apart are
-// pieces of one line and become one box, so that each line is one
-// observation.
-void mergePiecesOfLines(std::vector<cv::Rect2f>& boxes) {
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-        const cv::Rect2f& a = boxes[i];
-        const cv::Rect2f& b = boxes[j];
-        const float shared = std::min(a.br().y, b.br().y) - std::max(a.y, b.y);
-        const float gap = std::max(a.x, b.x) - std::min(a.br().x, b.br().x);
-        if (shared >= kSameLineShare * std::min(a.height, b.height) &&
-            gap <= kMaxPieceGap * std::max(a.height, b.height)) {
-          boxes[i] = a | b;
-          boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-          merged = true;
-        }
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
@@ -281,7 +250,7 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
   }
 
   growOverInk(bgra, boxes);
-  mergePiecesOfLines(boxes);
+  mergePiecesOfLines(bgra, boxes);
 
   // Reading order: by top edge, then boxes whose tops lie within a few
   // pixels of each other (one visual line) from left to right.
