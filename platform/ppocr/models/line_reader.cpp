@@ -55,6 +55,12 @@ LineReader::LineReader(OnnxModel& model, const CharacterList& characters)
       dotClasses_.push_back(dotClass);
     }
   }
+  for (const char* stroke : {"1", "l", "I"}) {
+    if (const std::size_t strokeClass = characters.classOf(stroke);
+        strokeClass != 0) {
+      strokeClasses_.push_back(strokeClass);
+    }
+  }
 }
 
 cv::Mat scaledLine(const cv::Mat& line, double stretch) {
@@ -117,6 +123,7 @@ DecodedLine LineReader::decode(const float* probabilities, std::size_t steps,
   const std::size_t space = classes - 1;
   float spaceSince = 0;  // since the last character's run
   float spaceBefore = 0;
+  float otherStrokes = 0;  // of the run going on, at its first step
   for (std::size_t t = 0; t <= steps; ++t) {
     std::size_t best = 0;
     float spaceHere = 0;
@@ -135,13 +142,22 @@ DecodedLine LineReader::decode(const float* probabilities, std::size_t steps,
       if (previous != 0) {
         characters.push_back({characters_.text(previous),
                               (float(runStart + t) / 2.0f - kShift) * stepWidth,
-                              spaceBefore});
+                              spaceBefore, otherStrokes});
         characterSteps.push_back(runStart);
         spaceSince = 0;
       }
       spaceSince = std::max(spaceSince, spaceHere);
       if (best != 0) {
         spaceBefore = spaceSince;
+        otherStrokes = 0;
+        if (std::find(strokeClasses_.begin(), strokeClasses_.end(), best) !=
+            strokeClasses_.end()) {
+          const float* step = probabilities + t * classes;
+          for (const std::size_t other : strokeClasses_) {
+            if (other != best)
+              otherStrokes = std::max(otherStrokes, step[other]);
+          }
+        }
       }
       runStart = t;
     } else {

@@ -66,6 +66,7 @@ class LineReader {
   const CharacterList& characters_;
   std::vector<std::size_t> dotClasses_;  // ".", "·" and "…"
   std::size_t ellipsisClass_ = 0;
+  std::vector<std::size_t> strokeClasses_;  // "1", "l" and "I"
   // For every class, the class of its Simplified form, or 0 (see
   // preferSimplified).
   std::vector<std::size_t> simplifiedClasses_;

@@ -5,6 +5,21 @@
 #include "platform/ppocr/rules/character_kinds.h"
 
 namespace ppocr {
+namespace {
+
+// An upright stroke the model gave one of the other two strokes at least
+// this probability on is one it could not tell (AR PL UMing's "l" and "1"
+// without hinting, read at 0.5 to 0.9 either way): its neighbours decide.
+// Drawn plainly, a stroke is read at 0.9 and more.
+constexpr float kDoubtfulStroke = 0.2f;
+
+// A word's edge: the line's end, a space or a mark.
+bool isWordEdge(const std::string& text) {
+  return text.empty() || (!isDigit(text) && !isSmall(text) &&
+                          !isCapital(text) && !isIdeograph(text));
+}
+
+}  // namespace
 
 void settleLookalikeLetters(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
@@ -54,6 +69,31 @@ void settleLookalikeLetters(LineReading& line) {
                !isSmall(after)) {
       text = "I";
     }
+  }
+  // Strokes the model could not tell, one or several side by side, at the
+  // edge of a word of small letters ("tel1", "se11", "1ike") are the
+  // letter.
+  auto isStroke = [](const std::string& text) {
+    return text == "I" || text == "l" || text == "1";
+  };
+  for (std::size_t first = 0; first < characters.size();) {
+    std::size_t end = first;
+    while (end < characters.size() && isStroke(characters[end].text) &&
+           characters[end].otherStrokes >= kDoubtfulStroke) {
+      ++end;
+    }
+    if (end == first) {
+      ++first;
+      continue;
+    }
+    const std::string& before = first > 0 ? characters[first - 1].text : none;
+    const std::string& after =
+        end < characters.size() ? characters[end].text : none;
+    if ((isSmall(before) && isWordEdge(after)) ||
+        (isWordEdge(before) && isSmall(after))) {
+      for (std::size_t i = first; i < end; ++i) characters[i].text = "l";
+    }
+    first = end;
   }
 }
 

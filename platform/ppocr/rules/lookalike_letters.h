@@ -10,10 +10,14 @@ namespace ppocr {
 // "l"), and the rings "O", "o" and "0" (among digits and no letter a "0";
 // a "0" next to letters and no digit becomes the letter in the case of the
 // letter after it, else of the one before; an "O" or "o" keeps its case,
-// which the letter-case rule settles from the ink).
+// which the letter-case rule settles from the ink). Strokes the model could
+// not tell from one another (it gave another of them a fair share) at the
+// edge of a word of small letters are the letter "l" ("tel1", "1ike").
 //
 // Relies on: sans-serif fonts drawing these alike, so that only the
-// characters beside them tell; the ink is not looked at.
+// characters beside them tell, and on the model showing its doubt where a
+// face draws "l" and "1" nearly alike (AR PL UMing without hinting); the
+// ink is not looked at.
 void settleLookalikeLetters(LineReading& line);
 
 }  // namespace ppocr

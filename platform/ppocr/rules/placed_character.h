@@ -14,6 +14,10 @@ struct PlacedCharacter {
   // The highest probability the model gave the space at the steps between
   // this character and the one before it.
   float spaceBefore = 0;
+  // For an upright stroke ("1", "l" or "I"): the highest probability the
+  // model gave either of the other two where it read this one. How sure it
+  // was of which stroke it saw; 0 for other characters.
+  float otherStrokes = 0;
 };
 
 // The font size of a line's text is this share of its detected box's

@@ -1,17 +1,18 @@
+#include "platform/ppocr/rules/lookalike_letters.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/lookalike_letters.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
-using rule_fixture::textOf;
-using rule_fixture::settle;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(LookalikeLettersTest, TellsLookalikeLettersApartByTheirNeighbours) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -25,6 +26,33 @@ TEST(LookalikeLettersTest, TellsLookalikeLettersApartByTheirNeighbours) {
   for (const auto& [read, expected] : cases) {
     std::vector<PlacedCharacter> characters;
     for (char c : read) characters.push_back({std::string(1, c), 0, 0});
+    characters =
+        settle(ppocr::settleLookalikeLetters, characters, cv::Mat()).characters;
+    EXPECT_EQ(textOf(characters), expected) << read;
+  }
+}
+
+TEST(LookalikeLettersTest, SettlesStrokesTheModelCouldNotTellByTheWord) {
+  // '?' marks a stroke the model gave another stroke 0.3 of the
+  // probability on (AR PL UMing's "l" and "1" without hinting); the others
+  // it read surely.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"tel?1 me", "tell me"}, {"?1ike", "like"},  {"se?1?1.", "sell."},
+      {"wil?1", "will"},       {"?I", "I"},        {"user1", "user1"},
+      {"1pm", "1pm"},          {"win11", "win11"}, {"x ?1 y", "x 1 y"},
+      {"5?l", "51"},           {"ca?11", "ca11"},
+  };
+  for (const auto& [read, expected] : cases) {
+    std::vector<PlacedCharacter> characters;
+    bool doubtful = false;
+    for (char c : read) {
+      if (c == '?') {
+        doubtful = true;
+        continue;
+      }
+      characters.push_back({std::string(1, c), 0, 0, doubtful ? 0.3f : 0.0f});
+      doubtful = false;
+    }
     characters =
         settle(ppocr::settleLookalikeLetters, characters, cv::Mat()).characters;
     EXPECT_EQ(textOf(characters), expected) << read;
