@@ -129,9 +129,29 @@ void settleDotRows(LineReading& line) {
     const float from = first > 0 ? characters[first - 1].center : 0.0f;
     const float to = end < characters.size() ? characters[end].center : lineEnd;
     const std::vector<Dot> dots = dotRowBetween(line, from, to);
+    if (dots.empty()) {
+      first = end;
+      continue;
+    }
     // Dots on the baseline are full stops, or an ellipsis drawn in a
-    // Latin font, whose dots sit there too: the model's reading stays.
-    if (dots.empty() || heightShare(dots, text) >= kMidHeight) {
+    // Latin font, whose dots sit there too: the model's reading stays, but
+    // for full stops it read fewer of than the ink shows ("..." read as
+    // "..": the model merges runs of narrow glyphs).
+    if (heightShare(dots, text) >= kMidHeight) {
+      const bool stops =
+          std::all_of(characters.begin() + std::ptrdiff_t(first),
+                      characters.begin() + std::ptrdiff_t(end),
+                      [](const PlacedCharacter& c) { return c.text == "."; });
+      if (stops && end - first >= 2 && dots.size() > end - first) {
+        std::vector<PlacedCharacter> read;
+        for (const Dot& dot : dots) read.push_back({".", dot.center, 0.0f});
+        read.front().spaceBefore = characters[first].spaceBefore;
+        characters.erase(characters.begin() + std::ptrdiff_t(first),
+                         characters.begin() + std::ptrdiff_t(end));
+        characters.insert(characters.begin() + std::ptrdiff_t(first),
+                          read.begin(), read.end());
+        end = first + read.size();
+      }
       first = end;
       continue;
     }
@@ -151,15 +171,13 @@ void settleDotRows(LineReading& line) {
       continue;
     }
     const float to = lastCharacter ? lineEnd : characters[i + 1].center;
-    const std::vector<Dot> dots =
-        dotRowBetween(line, characters[i].center, to);
+    const std::vector<Dot> dots = dotRowBetween(line, characters[i].center, to);
     if (dots.size() < kLeastUnreadDots) continue;
     const float share = heightShare(dots, text);
     if (share <= kMiddleBand.first || share >= kMiddleBand.second) continue;
-    characters.insert(
-        characters.begin() + std::ptrdiff_t(i + 1),
-        {ellipsesFor(dots.size()),
-         (dots.front().center + dots.back().center) / 2, 0.0f});
+    characters.insert(characters.begin() + std::ptrdiff_t(i + 1),
+                      {ellipsesFor(dots.size()),
+                       (dots.front().center + dots.back().center) / 2, 0.0f});
     ++i;
   }
 }

@@ -9,10 +9,12 @@ namespace ppocr {
 // shows. The model reads the Chinese ellipsis "……" (six dots at the middle
 // of the text's height, three to each "…") poorly, as too few or too many
 // dots or full stops, or not at all, mostly at a line's end. Dots on the
-// baseline are left as read: full stops, or an ellipsis drawn in a Latin
-// font, whose dots sit there too. A row of three dots or more that nothing
-// was read on, between two characters or after the last, its middle
-// between 0.3 and 0.7 of the text's height, is an ellipsis too.
+// baseline are left as read (full stops, or an ellipsis drawn in a Latin
+// font, whose dots sit there too), except two full stops or more read on
+// more dots than that: the model merges runs of narrow glyphs ("..." read
+// as ".."), and those become one "." per dot. A row of three dots or more
+// that nothing was read on, between two characters or after the last, its
+// middle between 0.3 and 0.7 of the text's height, is an ellipsis too.
 //
 // Relies on: each dot of a row being a small blob of ink of its own, all
 // at one height, with no glyph between them; a row of two or more between

@@ -1,20 +1,21 @@
+#include "platform/ppocr/rules/dot_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/dot_rows.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
-using rule_fixture::Glyph;
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
-using rule_fixture::textOf;
-using rule_fixture::settle;
+using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
   // Six dots 2 pixels wide, 4 apart, from column 16, at mid height (rows 7
@@ -59,8 +60,24 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
        "中…文"},
       {"full stops on the baseline stay",
        {{"中", 0, 12}, {".", 16, 17}, {".", 20, 21}, {"文", 50, 62}},
-       dots(11, 3),
+       dots(11, 2),
        "中..文"},
+      {"full stops on the baseline the model merged are as many as drawn",
+       {{"中", 0, 12}, {".", 16, 17}, {".", 22, 23}, {"文", 50, 62}},
+       dots(11, 3),
+       "中...文"},
+      {"subpixel full stops the model merged",
+       {{"中", 0, 12}, {".", 16, 17}, {".", 22, 23}, {"文", 50, 62}},
+       {{"", 0, 12},
+        {"", 50, 62},
+        {"", 16, 16, false, 11, 12, 30, true},
+        {"", 20, 20, false, 11, 12, 30, true},
+        {"", 24, 24, false, 11, 12, 30, true}},
+       "中...文"},
+      {"one full stop stays one, whatever blobs lie beside it",
+       {{"中", 0, 12}, {".", 16, 17}, {"文", 50, 62}},
+       dots(11, 3),
+       "中.文"},
       {"an ellipsis on the baseline (a Latin font's) stays",
        {{"中", 0, 12}, {"…", 18, 26}, {"…", 30, 36}, {"文", 50, 62}},
        dots(11),
@@ -123,14 +140,16 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
        {{"中", 0, 12}},
        unread(7, 6, 1, 5),
        "中……"},
-      {"dots on the baseline not read stay unread", {{"中", 0, 12}},
+      {"dots on the baseline not read stay unread",
+       {{"中", 0, 12}},
        unread(11, 3),
        "中"},
       {"blobs at the top (quotation marks) not read stay unread",
        {{"中", 0, 12}},
        unread(2, 4),
        "中"},
-      {"two dots not read are no ellipsis", {{"中", 0, 12}},
+      {"two dots not read are no ellipsis",
+       {{"中", 0, 12}},
        unread(7, 2),
        "中"},
   };
