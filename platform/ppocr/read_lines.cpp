@@ -69,7 +69,32 @@ cv::Mat pixelsOf(const platform::Image& image) {
                  const_cast<std::uint8_t*>(image.row(0)), image.stride());
 }
 
-LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
+std::pair<float, float> ownRows(const std::vector<cv::Rect2f>& boxes,
+                                std::size_t i) {
+  const cv::Rect2f& box = boxes[i];
+  float top = box.y;
+  float bottom = box.br().y;
+  const float middle = box.y + box.height / 2;
+  for (std::size_t j = 0; j < boxes.size(); ++j) {
+    const cv::Rect2f& other = boxes[j];
+    if (j == i || other.x >= box.br().x || other.br().x <= box.x ||
+        other.y >= box.br().y || other.br().y <= box.y) {
+      continue;
+    }
+    const float otherMiddle = other.y + other.height / 2;
+    if (otherMiddle < middle && other.br().y < bottom) {
+      top = std::max(top, (box.y + other.br().y) / 2);
+    } else if (otherMiddle > middle && other.y > top) {
+      bottom = std::min(bottom, (other.y + box.br().y) / 2);
+    }
+  }
+  return {top, bottom};
+}
+
+LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
+                      std::optional<std::pair<float, float>> inkRows) {
+  const auto [inkTop, inkBottom] =
+      inkRows.value_or(std::pair(box.y, box.y + box.height));
   const cv::Rect imageRect(0, 0, bgra.cols, bgra.rows);
   const float side = box.height * kSideMargin;
   const int left = std::max(0, int(std::floor(box.x - side)));
@@ -82,13 +107,14 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box) {
   if (line.empty()) {
     return {};
   }
-  // The box's own rows, where the rules look at the ink: the margin could
-  // hold glyphs of the neighbouring lines. Both rectangles start at
+  // The line's own rows, where the rules look at the ink: the margin, and
+  // rows a neighbouring line's box shares, could hold glyphs of the
+  // neighbouring lines. Both rectangles start at
   // column `left` (clipped to the image alike), so the band's columns are
   // the line's.
   const cv::Rect band =
-      cv::Rect(cv::Point(left, int(std::lround(box.y))),
-               cv::Point(right, int(std::lround(box.y + box.height)))) &
+      cv::Rect(cv::Point(left, int(std::lround(inkTop))),
+               cv::Point(right, int(std::lround(inkBottom)))) &
       imageRect;
   // A copy: emoji are painted over, and the fringes of subpixel text
   // folded into its grey, before the model and the rules see the line.
@@ -129,7 +155,7 @@ std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
       std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers);
   shareWork(order.size(), workers, [&](std::size_t n) {
     const std::size_t i = order[n];
-    const LineImage line = lineImageOf(bgra, boxes[i]);
+    const LineImage line = lineImageOf(bgra, boxes[i], ownRows(boxes, i));
     if (line.pixels.empty()) {
       return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <opencv2/core.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image.h"
@@ -37,8 +39,20 @@ struct LineImage {
 };
 
 // The line of `box` of `bgra` as the model reads it; no pixels when the
-// box lies outside the image.
-[[nodiscard]] LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box);
+// box lies outside the image. The ink is summed over the box's rows, or
+// over `inkRows` (first and last, fractions of a pixel) where the boxes
+// of neighbouring lines overlap it (ownRows).
+[[nodiscard]] LineImage lineImageOf(
+    const cv::Mat& bgra, const cv::Rect2f& box,
+    std::optional<std::pair<float, float>> inkRows = std::nullopt);
+
+// The rows of boxes[i] that are its line's own: where the box of a line
+// above or below overlaps it (lines set close together, in a face whose
+// lines stand less than a box height apart), the rows they share are
+// split between the two at the middle, so that the rules do not take the
+// other line's ascenders or descenders for ink of this one.
+[[nodiscard]] std::pair<float, float> ownRows(
+    const std::vector<cv::Rect2f>& boxes, std::size_t i);
 
 struct ReadLine {
   std::string text;
@@ -48,9 +62,9 @@ struct ReadLine {
 // The text of each box of `bgra` (8-bit BGRA, boxes in its pixels), in the
 // order given: each line is cut out with a margin, its emoji painted over,
 // read by `reader`, and settled by the rules (rules/line_rules.h) from the
-// ink of the box's own rows. A line whose ink shows narrow glyphs that may
-// have merged is read once more, stretched further, and that reading kept
-// if it only puts back repeated characters. The lines are read on several
+// ink of the box's own rows (ownRows). A line whose ink shows narrow glyphs
+// that may have merged is read once more, stretched further, and that reading
+// kept if it only puts back repeated characters. The lines are read on several
 // threads; a failure on any is rethrown.
 [[nodiscard]] std::vector<ReadLine> readLines(
     const LineReader& reader, const cv::Mat& bgra,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <opencv2/core.hpp>
 #include <set>
@@ -82,6 +83,49 @@ TEST(LineImageTest, SmoothsTextDrawnWithoutAntialiasingForTheModelOnly) {
       EXPECT_GT(greysOf(line.pixels).size(), 20u) << c.name;
     }
   }
+}
+
+TEST(LineImageTest, SplitsTheRowsOfOverlappingLinesBetweenThem) {
+  // A line's box over rows 100 to 120, columns 50 to 250, and one other box.
+  const cv::Rect2f line(50, 100, 200, 20);
+  struct Case {
+    const char* name;
+    cv::Rect2f other;
+    float top;
+    float bottom;
+  };
+  const std::vector<Case> cases = {
+      {"a line above overlapping it by 4 rows", {60, 84, 150, 20}, 102, 120},
+      {"a line below overlapping it by 6 rows", {40, 114, 300, 20}, 100, 117},
+      {"a line above that does not reach it", {50, 70, 200, 20}, 100, 120},
+      {"a box beside it on its row", {260, 100, 50, 20}, 100, 120},
+      {"a line above over other columns", {300, 84, 100, 20}, 100, 120},
+  };
+  for (const Case& c : cases) {
+    const auto [top, bottom] = ppocr::ownRows({line, c.other}, 0);
+    EXPECT_FLOAT_EQ(top, c.top) << c.name;
+    EXPECT_FLOAT_EQ(bottom, c.bottom) << c.name;
+  }
+  const auto [top, bottom] = ppocr::ownRows({line}, 0);
+  EXPECT_FLOAT_EQ(top, 100);
+  EXPECT_FLOAT_EQ(bottom, 120);
+}
+
+TEST(LineImageTest, ReadsTheInkOfItsOwnRowsOnly) {
+  // The glyph of the line above reaches two rows into the box: with the
+  // rows split, the band's ink is only the line's own.
+  cv::Mat picture(60, 100, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+  picture(cv::Rect(10, 4, 8, 16)).setTo(cv::Scalar(30, 30, 30, 255));
+  picture(cv::Rect(30, 24, 8, 14)).setTo(cv::Scalar(30, 30, 30, 255));
+  const std::vector<cv::Rect2f> boxes = {{5, 2, 60, 20}, {5, 18, 60, 22}};
+  const ppocr::LineImage whole = ppocr::lineImageOf(picture, boxes[1]);
+  const ppocr::LineImage own =
+      ppocr::lineImageOf(picture, boxes[1], ppocr::ownRows(boxes, 1));
+  ASSERT_FALSE(whole.ink.empty());
+  ASSERT_FALSE(own.ink.empty());
+  const int above = 10 - int(std::floor(5 - 22 * 0.3f));  // column in band
+  EXPECT_TRUE(whole.ink.columns()[std::size_t(above)]);
+  EXPECT_FALSE(own.ink.columns()[std::size_t(above)]);
 }
 
 }  // namespace
