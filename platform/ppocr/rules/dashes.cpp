@@ -98,6 +98,42 @@ std::optional<float> ideographsMiddle(const LineReading& line) {
   return float(span->top + span->bottom) / 2.0f;
 }
 
+// Digits and capitals are about this many font sizes high: 0.61 to 0.62
+// in AR PL UMing CN, 0.75 to 0.79 in Noto Sans CJK SC and WenQuanYi Micro
+// Hei (13 to 28 px), so a font size taken from their height against 0.7
+// is at most an eighth off either way.
+constexpr float kCapitalHeight = 0.7f;
+
+// The font size that strokes are measured in. The box of a line of Latin
+// text and digits alone hugs their ink, lower than a line with ideographs,
+// so the font size taken from it falls short by up to a third ("Wi-Fi",
+// "2019-05-24": a hyphen measured as long as a dash); there the digits'
+// and capitals' height shows it too, and the larger of the two counts.
+float strokeUnit(const LineReading& line) {
+  if (std::any_of(
+          line.characters.begin(), line.characters.end(),
+          [](const PlacedCharacter& c) { return isIdeograph(c.text); })) {
+    return line.fontSize;
+  }
+  // The median of their heights: a digit's ink may run into a bracket's.
+  std::vector<int> heights;
+  for (const PlacedCharacter& character : line.characters) {
+    if (!isDigit(character.text) && !isCapital(character.text)) continue;
+    const auto run = inkRunNear(line.ink.columns(), character.center,
+                                int(std::ceil(kReach * line.fontSize)));
+    if (!run) continue;
+    if (const auto rows = line.ink.extent(*run)) {
+      heights.push_back(rows->bottom - rows->top + 1);
+    }
+  }
+  if (heights.empty()) return line.fontSize;
+  std::nth_element(heights.begin(),
+                   heights.begin() + std::ptrdiff_t(heights.size() / 2),
+                   heights.end());
+  return std::max(line.fontSize,
+                  float(heights[heights.size() / 2]) / kCapitalHeight);
+}
+
 enum class StrokeHeight { ideograph, dash, unknown };
 
 // What the height of the stroke's centre, against the ideographs' middle,
@@ -117,15 +153,15 @@ StrokeHeight heightOf(const LineReading& line, const InkRun& stroke,
 
 void settleDashes(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
-  const float fontSize = line.fontSize;
   auto isDashLike = [](const PlacedCharacter& character) {
     const std::string& text = character.text;
     return text == "-" || text == "－" || text == "—" || text == "一";
   };
-  if (line.ink.empty() || fontSize <= 0 ||
+  if (line.ink.empty() || line.fontSize <= 0 ||
       std::none_of(characters.begin(), characters.end(), isDashLike)) {
     return;
   }
+  const float fontSize = strokeUnit(line);
   // Each dash-like character's stroke; characters.size() strokes, empty
   // where the character is none or has no stroke near it.
   const std::vector<bool> thin = thinColumns(line);

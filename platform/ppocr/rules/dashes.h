@@ -25,7 +25,9 @@ namespace ppocr {
 // bottom, whose length in font sizes sets them apart in CJK fonts; and on
 // CJK fonts drawing "一" at the ideographs' middle or higher and dashes
 // lower (0.065 to 0.13 font sizes below it, against at most 0.02 for "一",
-// in Noto Sans CJK SC and WenQuanYi Micro Hei).
+// in Noto Sans CJK SC and WenQuanYi Micro Hei). On a line of Latin text
+// and digits alone, whose box is low, lengths are measured against the
+// font size the digits' and capitals' height shows, where it is larger.
 void settleDashes(LineReading& line);
 
 }  // namespace ppocr

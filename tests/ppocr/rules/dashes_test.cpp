@@ -17,6 +17,48 @@ using rule_fixture::PlacedCharacter;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
+TEST(DashesTest, MeasuresStrokesOnALineOfDigitsByTheDigitsHeight) {
+  // The box of a line of digits alone hugs them: the font size taken from
+  // it (10 px here) falls short of the one the digits' height shows (10
+  // rows against 0.7 of a font size: 14.3 px). A 6-pixel stroke is a
+  // hyphen then, and a 13-pixel one a dash; beside an ideograph the box's
+  // size counts.
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a hyphen between digits, read as a dash",
+       {{"2", 0, 6, false, 3, 12},
+        {"—", 9, 14, true},
+        {"0", 17, 23, false, 3, 12}},
+       "2-0"},
+      {"a dash between digits",
+       {{"2", 0, 6, false, 3, 12},
+        {"-", 9, 21, true},
+        {"0", 24, 30, false, 3, 12}},
+       "2—0"},
+      {"subpixel digits and a hyphen",
+       {{"2", 1, 6, false, 3, 12, 30, true},
+        {"—", 10, 14, true, 2, 12, 30, true},
+        {"0", 17, 22, false, 3, 12, 30, true}},
+       "2-0"},
+      {"beside an ideograph, the box's font size",
+       {{"中", 0, 9, false, 2, 13},
+        {"-", 12, 18, true},
+        {"文", 21, 30, false, 2, 13}},
+       "中一文"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PlacedCharacter> characters =
+        settle(ppocr::settleDashes, charactersOf(c.glyphs), bandOf(c.glyphs),
+               10.0f)
+            .characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
 TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
   struct Case {
     const char* name;
