@@ -18,6 +18,14 @@ bool isStopOrComma(const std::string& text) {
   return text == "。" || text == "，" || text == ",";
 }
 
+bool isCornerClosing(const std::string& text) {
+  return text == "」" || text == "』";
+}
+
+bool isLenticularClosing(const std::string& text) {
+  return text == "】" || text == "〗";
+}
+
 }  // namespace
 
 void settleClosingBrackets(LineReading& line) {
@@ -27,16 +35,30 @@ void settleClosingBrackets(LineReading& line) {
   bool spanMeasured = false;
   const int reach = int(std::ceil(kReach * line.fontSize));
   // The closing brackets owed, innermost last.
-  std::vector<const char*> open;
+  std::vector<std::string> open;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     std::string& text = characters[i].text;
     if (text == "「") {
       open.push_back("」");
     } else if (text == "『") {
       open.push_back("』");
-    } else if (text == "」" || text == "』") {
-      if (!open.empty()) open.pop_back();
-    } else if (!open.empty() && isStopOrComma(text)) {
+    } else if (text == "【") {
+      open.push_back("】");
+    } else if (text == "〖") {
+      open.push_back("〗");
+    } else if (isCornerClosing(text)) {
+      if (!open.empty() && isCornerClosing(open.back())) open.pop_back();
+    } else if (isLenticularClosing(text)) {
+      // The solid and the hollow form close their own kind ("【" with "】");
+      // the model reads one for the other where their ink differs little
+      // (WenQuanYi Micro Hei's hollow form is heavy, and at scale 2 it
+      // took the solid one for the hollow).
+      if (!open.empty() && isLenticularClosing(open.back())) {
+        text = open.back();
+        open.pop_back();
+      }
+    } else if (!open.empty() && isCornerClosing(open.back()) &&
+               isStopOrComma(text)) {
       if (!spanMeasured) {
         span = ideographsSpan(line);
         spanMeasured = true;

@@ -10,6 +10,9 @@ namespace ppocr {
 // comma or full stop read on ink of its own that reaches higher than 0.44
 // of the ideographs' height, while an opening corner bracket ("「", "『")
 // before it on the line stands open, is the closing bracket of that one.
+// A closing lenticular bracket, solid or hollow ("】", "〗"), takes the form
+// of the opening one it closes ("【" or "〖"): the model reads the one for
+// the other.
 //
 // Relies on: full stops and commas being small marks low in the cell (at
 // most 0.41 of the ideographs' height in Noto Sans CJK SC, WenQuanYi Micro

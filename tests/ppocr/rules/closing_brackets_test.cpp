@@ -1,25 +1,25 @@
+#include "platform/ppocr/rules/closing_brackets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/closing_brackets.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
-using rule_fixture::Glyph;
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
-using rule_fixture::textOf;
+using rule_fixture::Glyph;
 using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(ClosingBracketsTest, TellsAClosingBracketFromAStopByItsHeight) {
   // Ideographs fill rows 2 to 12. A closing bracket's upright reaches up
   // from row 12 to row 6; a full stop or comma stands over rows 9 to 12.
   auto line = [](const char* opening, const char* read, int top,
-                 bool fringed = false, int ideographTop = 2,
-                 int bottom = 12) {
+                 bool fringed = false, int ideographTop = 2, int bottom = 12) {
     return std::vector<Glyph>{
         {opening, 0, 12, false, ideographTop, bottom, 30, fringed},
         {"好", 15, 27, false, ideographTop, bottom, 30, fringed},
@@ -60,6 +60,29 @@ TEST(ClosingBracketsTest, TellsAClosingBracketFromAStopByItsHeight) {
                                  charactersOf(closed), bandOf(closed, 112))
                               .characters;
   EXPECT_EQ(textOf(characters), "『好』文。");
+}
+
+TEST(ClosingBracketsTest, ClosesLenticularBracketsInTheirOwnForm) {
+  using Read = std::vector<std::string>;
+  const std::vector<std::pair<Read, std::string>> cases = {
+      {{"【", "好", "〗"}, "【好】"},
+      {{"〖", "好", "】"}, "〖好〗"},
+      {{"【", "好", "】"}, "【好】"},
+      {{"好", "〗"}, "好〗"},  // nothing open: as read
+      {{"【", "「", "好", "」", "〗"}, "【「好」】"},
+      {{"「", "【", "好", "」"}, "「【好」"},  // another kind: left as read
+  };
+  for (const auto& [read, expected] : cases) {
+    std::vector<rule_fixture::PlacedCharacter> characters;
+    for (const std::string& character : read) {
+      characters.push_back({character, float(14 * characters.size()), 0});
+    }
+    characters =
+        settle(ppocr::settleClosingBrackets, characters,
+               cv::Mat(16, 96, CV_8UC4, cv::Scalar(255, 255, 255, 255)))
+            .characters;
+    EXPECT_EQ(textOf(characters), expected);
+  }
 }
 
 }  // namespace
