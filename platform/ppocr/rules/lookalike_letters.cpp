@@ -31,8 +31,20 @@ void settleLookalikeLetters(LineReading& line) {
         i + 1 < characters.size() ? characters[i + 1].text : none;
     const bool letterBeside = isSmall(before) || isSmall(after) ||
                               isCapital(before) || isCapital(after);
+    // A decimal point or separator with a digit past it ("V1.23", "2.1")
+    // makes a stroke a digit of that number, letters or not; a decimal
+    // point makes a ring one ("v0.6"; after a comma, "44, or" is a word).
+    auto inNumberPast = [&](auto isPoint) {
+      return (isPoint(after) && i + 2 < characters.size() &&
+              isDigit(characters[i + 2].text)) ||
+             (isPoint(before) && i >= 2 && isDigit(characters[i - 2].text));
+    };
+    const bool inNumber = inNumberPast(
+        [](const std::string& mark) { return mark == "." || mark == ","; });
     if (text == "0" || text == "O" || text == "o") {
-      if (isDigit(before) || isDigit(after)) {
+      if (inNumberPast([](const std::string& mark) { return mark == "."; })) {
+        text = "0";
+      } else if (isDigit(before) || isDigit(after)) {
         if (!letterBeside) text = "0";
       } else if (letterBeside) {
         // A "0" becomes the letter, in the case of the letter after it, else
@@ -46,14 +58,7 @@ void settleLookalikeLetters(LineReading& line) {
       continue;
     }
     if (text != "I" && text != "l" && text != "1") continue;
-    // A decimal point or separator with a digit past it ("V1.23", "2.1")
-    // makes the stroke a digit of that number, letters or not.
-    auto isPoint = [](const std::string& mark) {
-      return mark == "." || mark == ",";
-    };
-    if ((isPoint(after) && i + 2 < characters.size() &&
-         isDigit(characters[i + 2].text)) ||
-        (isPoint(before) && i >= 2 && isDigit(characters[i - 2].text))) {
+    if (inNumber) {
       text = "1";
       continue;
     }

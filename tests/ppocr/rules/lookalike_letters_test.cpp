@@ -16,12 +16,29 @@ using rule_fixture::textOf;
 
 TEST(LookalikeLettersTest, TellsLookalikeLettersApartByTheirNeighbours) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"APl", "API"},     {"Cl", "CI"},     {"CA183l", "CA1831"},
-      {"heIlo", "hello"}, {"v1.2", "v1.2"}, {"1l", "11"},
-      {"i0S", "iOS"},     {"b0ok", "book"}, {"2O24", "2024"},
-      {"2o", "20"},       {"Go2", "Go2"},   {"I", "I"},
-      {"VI.23", "V1.23"}, {"vl,5", "v1,5"}, {"3.l", "3.1"},
-      {"AI.", "AI."},
+      {"APl", "API"},
+      {"Cl", "CI"},
+      {"CA183l", "CA1831"},
+      {"heIlo", "hello"},
+      {"v1.2", "v1.2"},
+      {"1l", "11"},
+      {"i0S", "iOS"},
+      {"b0ok", "book"},
+      {"2O24", "2024"},
+      {"2o", "20"},
+      {"Go2", "Go2"},
+      {"I", "I"},
+      {"VI.23", "V1.23"},
+      {"vl,5", "v1,5"},
+      {"3.l", "3.1"},
+      {
+          "AI.",
+          "AI.",
+      },
+      {"VO.6", "V0.6"},
+      {"vo.29", "v0.29"},
+      {"44,or", "44,or"},
+      {"Go.", "Go."},
   };
   for (const auto& [read, expected] : cases) {
     std::vector<PlacedCharacter> characters;
