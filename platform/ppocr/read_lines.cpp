@@ -109,9 +109,8 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
   }
   // The line's own rows, where the rules look at the ink: the margin, and
   // rows a neighbouring line's box shares, could hold glyphs of the
-  // neighbouring lines. Both rectangles start at
-  // column `left` (clipped to the image alike), so the band's columns are
-  // the line's.
+  // neighbouring lines. Both rectangles start at column `left` (clipped to
+  // the image alike), so the band's columns are the line's.
   const cv::Rect band =
       cv::Rect(cv::Point(left, int(std::lround(inkTop))),
                cv::Point(right, int(std::lround(inkBottom)))) &

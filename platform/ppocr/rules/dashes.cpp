@@ -35,11 +35,11 @@ constexpr float kMeetingContrast = 0.8f;
 // above to 0.04 below): between these two heights, the height does not
 // tell.
 constexpr float kHighestDash = -0.025f;
+constexpr float kLowestIdeograph = 0.045f;
 // An ideograph's ink reaches about this many font sizes either side of its
 // place (0.45 for a glyph that fills its cell, less for the model's places
 // a step off the glyph's middle).
 constexpr float kIdeographHalfWidth = 0.4f;
-constexpr float kLowestIdeograph = 0.045f;
 
 // Whether the stroke over columns `run` is fainter at some column of its
 // middle half than most of it is: two strokes that meet there.

@@ -8,9 +8,11 @@ namespace ppocr {
 namespace {
 
 // An upright stroke the model gave one of the other two strokes at least
-// this probability on is one it could not tell (AR PL UMing's "l" and "1"
-// without hinting, read at 0.5 to 0.9 either way): its neighbours decide.
-// Drawn plainly, a stroke is read at 0.9 and more.
+// this probability on is one it could not tell: its neighbours decide.
+// Measured on AR PL UMing CN at 13 to 16 px: unhinted, where "l" and "1"
+// draw nearly alike, the model gave the other one 0.01 to 0.48 either way;
+// from the face's bitmaps mostly under 0.1, but up to 0.35 on some "1"s
+// beside letters ("user1", "win11"), which this rule then reads as "l".
 constexpr float kDoubtfulStroke = 0.2f;
 
 // A word's edge: the line's end, a space or a mark.
