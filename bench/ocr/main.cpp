@@ -62,7 +62,8 @@ using namespace ocr_bench;
 // Each set: this many chat pictures and title strips, about 1,300 lines.
 constexpr int kChatImages = 100;
 constexpr int kTitleStrips = 16;
-// Seeds of the two sets never meet.
+// Seeds of the sets never meet, nor those the recognizer's training draws
+// (from 3,000,001 on).
 constexpr std::uint32_t kTuningSeeds = 1;
 constexpr std::uint32_t kTestSeeds = 1'000'001;
 constexpr std::uint32_t kFreshSeeds = 2'000'001;
