@@ -19,6 +19,31 @@ constexpr float kMaxWidth = 0.9f;
 // to 0.55), where both arms of a "v" reach the top.
 constexpr float kLeftStrokeDrop = 0.3f;
 
+// The square root sign "√" as a check mark, in font sizes: 0.81 to 1.03
+// high (AR PL UMing CN, Noto Sans CJK SC, WenQuanYi Micro Hei, 12 to 32
+// px), 0.67 to 1.18 times as wide as high, its short left stroke beginning
+// 0.4 to 0.82 of its height below its top and its long right one reaching
+// the top. Narrower than kLeastRootWidth a "J" can look alike (its hook
+// starts low, its stem reaches the top; 0.25 to 0.73 times as wide).
+constexpr float kLeastRootHeight = 0.76f;
+constexpr float kMostRootHeight = 1.3f;
+constexpr float kLeastRootWidth = 0.75f;
+constexpr float kLeastRootDrop = 0.35f;
+constexpr float kMostRootRightDrop = 0.1f;
+
+bool looksLikeRoot(const LineInk& ink, const InkRun& run, float fontSize) {
+  const std::optional<InkRows> extent = ink.extent(run);
+  if (!extent) return false;
+  const float height = float(extent->bottom - extent->top + 1);
+  const float width = float(run.width());
+  const float drop = float(ink.rows()[run.left].top - extent->top);
+  const float rightDrop = float(ink.rows()[run.right].top - extent->top);
+  return height >= kLeastRootHeight * fontSize &&
+         height <= kMostRootHeight * fontSize &&
+         width >= kLeastRootWidth * height && drop >= kLeastRootDrop * height &&
+         rightDrop <= kMostRootRightDrop * height;
+}
+
 bool looksLikeCheckMark(const LineInk& ink, const InkRun& run, float fontSize) {
   const std::optional<InkRows> extent = ink.extent(run);
   if (!extent) return false;
@@ -67,9 +92,11 @@ void settleCheckMarks(LineReading& line) {
       characters.back().center > float(run->left)) {
     return;
   }
+  const float center = float(run->left + run->right) / 2.0f;
   if (looksLikeCheckMark(line.ink, *run, fontSize)) {
-    characters.push_back(
-        {kCheckMark, float(run->left + run->right) / 2.0f, 0.0f});
+    characters.push_back({kCheckMark, center, 0.0f});
+  } else if (looksLikeRoot(line.ink, *run, fontSize)) {
+    characters.push_back({"√", center, 0.0f});
   }
 }
 

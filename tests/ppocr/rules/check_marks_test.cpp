@@ -1,18 +1,19 @@
+#include "platform/ppocr/rules/check_marks.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/check_marks.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
 using rule_fixture::bandOf;
-using rule_fixture::textOf;
-using rule_fixture::settle;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
   // A mark of two strokes over columns 16 to 24: a short left one whose top
@@ -32,6 +33,12 @@ TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
   constexpr Mark kSubpixelCheck = {8, 5, 3, 6, true};
   // Another face draws it thinner and lower: 7 rows high, 7 columns wide.
   constexpr Mark kOtherFaceCheck = {9, 6, 2, 5};
+  // Square root signs as wide as their faces draw them: 11 and 10 columns
+  // for 13 rows; a "J" is a hook beside a stem, 5 columns.
+  constexpr Mark kWideRoot = {8, 0, 4, 7};
+  constexpr Mark kSubpixelRoot = {8, 0, 4, 7, true};
+  constexpr Mark kOtherFaceRoot = {6, 0, 3, 7};
+  constexpr Mark kLetterJ = {9, 0, 2, 3};
   struct Case {
     const char* name;
     std::string read;  // "" when nothing was read on the mark
@@ -43,13 +50,19 @@ TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
       {"a check mark read as a v", "v", kCheck, "好✔"},
       {"a check mark not read at the end", "", kCheck, "好✔"},
       {"a square root sign stays", "√", kRoot, "好√"},
-      {"subpixel text: a check mark read as a square root", "√",
-       kSubpixelCheck, "好✔"},
+      {"subpixel text: a check mark read as a square root", "√", kSubpixelCheck,
+       "好✔"},
       {"another face: a check mark read as a v", "v", kOtherFaceCheck, "好✔"},
       {"a v stays", "v", kLetterV, "好v"},
       {"a check mark read as a tilde", "～", kCheck, "好✔"},
       {"a V stays", "V", kLetterV, "好V"},
       {"a v not read at the end is not taken for one", "", kLetterV, "好"},
+      {"a square root sign not read at the end", "", kWideRoot, "好√"},
+      {"subpixel text: a square root sign not read at the end", "",
+       kSubpixelRoot, "好√"},
+      {"another face: a square root sign not read at the end", "",
+       kOtherFaceRoot, "好√"},
+      {"a J not read at the end is not taken for one", "", kLetterJ, "好"},
   };
   for (const Case& c : cases) {
     const Mark& mark = c.mark;
