@@ -28,14 +28,9 @@ constexpr float kMaxPieceGap = 1.0f;
 // 1.02 to 2.68 box heights apart.
 constexpr float kMaxFlatPieceGap = 3.0f;
 constexpr float kLeastPieceHeightRatio = 0.6f;
-// Greys (B+G+R) this close are one background.
-constexpr int kSameBackground = 3 * 8;
 
-// The commonest grey of `region` of `bgra`, as LineInk takes a band's
-// background.
 int backgroundOf(const cv::Mat& bgra, const cv::Rect& region) {
-  return LineInk(bgra(region & cv::Rect(0, 0, bgra.cols, bgra.rows)))
-      .background();
+  return backgroundGrey(bgra(region & cv::Rect(0, 0, bgra.cols, bgra.rows)));
 }
 
 // Whether boxes `a` and `b` (on one row, `a` on the left) and what lies
@@ -52,10 +47,8 @@ bool oneBackgroundBetween(const cv::Mat& bgra, const cv::Rect2f& a,
                        cv::Rect(0, 0, bgra.cols, bgra.rows);
   if (gap.width <= 0 || gap.height <= 0) return true;
   const int background = backgroundOf(bgra, gap);
-  return std::abs(backgroundOf(bgra, cv::Rect(a)) - background) <=
-             kSameBackground &&
-         std::abs(backgroundOf(bgra, cv::Rect(b)) - background) <=
-             kSameBackground;
+  return std::abs(backgroundOf(bgra, cv::Rect(a)) - background) <= kSameGrey &&
+         std::abs(backgroundOf(bgra, cv::Rect(b)) - background) <= kSameGrey;
 }
 
 }  // namespace

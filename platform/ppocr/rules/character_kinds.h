@@ -15,6 +15,10 @@ inline bool isSmall(const std::string& text) {
 inline bool isCapital(const std::string& text) {
   return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
 }
+// A letter or digit of a Latin word ("v2", "iOS").
+inline bool isLatinWordCharacter(const std::string& text) {
+  return isDigit(text) || isSmall(text) || isCapital(text);
+}
 
 // One ideograph: a character with Unicode's Ideographic property (the CJK
 // unified ideographs and their extensions, the compatibility ideographs,

@@ -31,28 +31,37 @@ constexpr float kLeastRootWidth = 0.75f;
 constexpr float kLeastRootDrop = 0.35f;
 constexpr float kMostRootRightDrop = 0.1f;
 
-bool looksLikeRoot(const LineInk& ink, const InkRun& run, float fontSize) {
+// What a mark's shape is told by: its ink's height and width, and how far
+// below its top its leftmost and rightmost columns' ink begins.
+struct MarkShape {
+  float height = 0;
+  float width = 0;
+  float leftDrop = 0;
+  float rightDrop = 0;
+};
+
+std::optional<MarkShape> shapeOf(const LineInk& ink, const InkRun& run) {
   const std::optional<InkRows> extent = ink.extent(run);
-  if (!extent) return false;
-  const float height = float(extent->bottom - extent->top + 1);
-  const float width = float(run.width());
-  const float drop = float(ink.rows()[run.left].top - extent->top);
-  const float rightDrop = float(ink.rows()[run.right].top - extent->top);
-  return height >= kLeastRootHeight * fontSize &&
-         height <= kMostRootHeight * fontSize &&
-         width >= kLeastRootWidth * height && drop >= kLeastRootDrop * height &&
-         rightDrop <= kMostRootRightDrop * height;
+  if (!extent) return std::nullopt;
+  return MarkShape{float(extent->bottom - extent->top + 1), float(run.width()),
+                   float(ink.rows()[run.left].top - extent->top),
+                   float(ink.rows()[run.right].top - extent->top)};
 }
 
-bool looksLikeCheckMark(const LineInk& ink, const InkRun& run, float fontSize) {
-  const std::optional<InkRows> extent = ink.extent(run);
-  if (!extent) return false;
-  const float height = float(extent->bottom - extent->top + 1);
-  const float width = float(run.width());
-  const float drop = float(ink.rows()[run.left].top - extent->top);
-  return height <= kMaxHeight * fontSize && height >= kMinHeight * fontSize &&
-         width >= kMinWidthToHeight * height && width <= kMaxWidth * fontSize &&
-         drop >= kLeftStrokeDrop * height;
+bool looksLikeRoot(const MarkShape& mark, float fontSize) {
+  return mark.height >= kLeastRootHeight * fontSize &&
+         mark.height <= kMostRootHeight * fontSize &&
+         mark.width >= kLeastRootWidth * mark.height &&
+         mark.leftDrop >= kLeastRootDrop * mark.height &&
+         mark.rightDrop <= kMostRootRightDrop * mark.height;
+}
+
+bool looksLikeCheckMark(const MarkShape& mark, float fontSize) {
+  return mark.height <= kMaxHeight * fontSize &&
+         mark.height >= kMinHeight * fontSize &&
+         mark.width >= kMinWidthToHeight * mark.height &&
+         mark.width <= kMaxWidth * fontSize &&
+         mark.leftDrop >= kLeftStrokeDrop * mark.height;
 }
 
 }  // namespace
@@ -77,7 +86,8 @@ void settleCheckMarks(LineReading& line) {
     const auto run =
         inkRunNear(ink, character.center, int(std::ceil(kReach * fontSize)));
     if (!run || shared(*run, i)) continue;
-    if (looksLikeCheckMark(line.ink, *run, fontSize)) {
+    const std::optional<MarkShape> mark = shapeOf(line.ink, *run);
+    if (mark && looksLikeCheckMark(*mark, fontSize)) {
       character.text = kCheckMark;
     }
   }
@@ -92,10 +102,12 @@ void settleCheckMarks(LineReading& line) {
       characters.back().center > float(run->left)) {
     return;
   }
+  const std::optional<MarkShape> mark = shapeOf(line.ink, *run);
+  if (!mark) return;
   const float center = float(run->left + run->right) / 2.0f;
-  if (looksLikeCheckMark(line.ink, *run, fontSize)) {
+  if (looksLikeCheckMark(*mark, fontSize)) {
     characters.push_back({kCheckMark, center, 0.0f});
-  } else if (looksLikeRoot(line.ink, *run, fontSize)) {
+  } else if (looksLikeRoot(*mark, fontSize)) {
     characters.push_back({"√", center, 0.0f});
   }
 }

@@ -183,9 +183,9 @@ void settleDashes(LineReading& line) {
   // A stroke ends where the ideograph beside it begins: at small sizes
   // "一" touches the thin tip of its neighbour's stroke at the same height
   // (the sweep of "个" in "一个"), which is no part of it.
+  const float reach = kIdeographHalfWidth * fontSize;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (!strokes[i]) continue;
-    const float reach = kIdeographHalfWidth * fontSize;
     if (i > 0 && isIdeograph(characters[i - 1].text)) {
       const float edge = characters[i - 1].center + reach;
       strokes[i]->left = std::max(strokes[i]->left, int(std::ceil(edge)));

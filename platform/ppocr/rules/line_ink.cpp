@@ -10,10 +10,6 @@ namespace ppocr {
 namespace {
 
 constexpr int kGreyLevels = 3 * 255 + 1;
-// Greys this close to the background's are background (a plain one stays
-// within a few levels of itself), and this close to the ink's commonest
-// grey are that ink.
-constexpr int kSameGrey = 3 * 8;
 
 // The grey (B+G+R) of every pixel of `bgra`, 16-bit.
 cv::Mat greysOf(const cv::Mat& bgra) {
@@ -128,6 +124,10 @@ std::vector<bool> LineInk::rowsWithInk(const InkRun& run) const {
     filled[y] = any.at<std::uint8_t>(y) != 0;
   }
   return filled;
+}
+
+int backgroundGrey(const cv::Mat& region) {
+  return region.empty() ? 0 : commonestGrey(greysOf(region));
 }
 
 std::vector<bool> inkColumns(const cv::Mat& band) {

@@ -32,6 +32,9 @@ namespace ppocr {
 // than grey: it is not the ink above.
 inline constexpr int kInkContrast = 3 * 48;
 inline constexpr int kPictureRimLevels = 24;
+// Greys this close are one: a plain background stays within a few levels
+// of itself, and so does the ink of text drawn without antialiasing.
+inline constexpr int kSameGrey = 3 * 8;
 
 // Of the pixels off a line's background, the most that may be blends of
 // ink and background in text drawn without antialiasing (a picture's edge,
@@ -66,9 +69,7 @@ class LineInk {
   // The band's commonest grey.
   [[nodiscard]] int background() const { return background_; }
   // For every column, its lightest grey less its darkest.
-  [[nodiscard]] const std::vector<int>& contrasts() const {
-    return contrasts_;
-  }
+  [[nodiscard]] const std::vector<int>& contrasts() const { return contrasts_; }
   // For every column, whether it holds ink.
   [[nodiscard]] const std::vector<bool>& columns() const { return columns_; }
   // For every column, its first and last rows of ink pixels.
@@ -104,6 +105,10 @@ class LineInk {
   cv::Mat mask_;      // 8-bit, non-zero at ink pixels
   cv::Mat distance_;  // 16-bit, every pixel's grey off the background
 };
+
+// The commonest grey of `region` (8-bit BGRA): its background, as LineInk
+// takes a band's, for regions that need no more of the summary.
+[[nodiscard]] int backgroundGrey(const cv::Mat& region);
 
 // Which columns of `band` (8-bit BGRA) hold ink, as LineInk tells them, for
 // strips that need no more of the summary.

@@ -17,8 +17,12 @@ constexpr float kDoubtfulStroke = 0.2f;
 
 // A word's edge: the line's end, a space or a mark.
 bool isWordEdge(const std::string& text) {
-  return text.empty() || (!isDigit(text) && !isSmall(text) &&
-                          !isCapital(text) && !isIdeograph(text));
+  return text.empty() || (!isLatinWordCharacter(text) && !isIdeograph(text));
+}
+
+// The upright strokes the model confuses.
+bool isStroke(const std::string& text) {
+  return text == "I" || text == "l" || text == "1";
 }
 
 }  // namespace
@@ -59,17 +63,14 @@ void settleLookalikeLetters(LineReading& line) {
       }
       continue;
     }
-    if (text != "I" && text != "l" && text != "1") continue;
+    if (!isStroke(text)) continue;
     if (inNumber) {
       text = "1";
       continue;
     }
     if (isDigit(before) || isDigit(after)) {
       // Among digits, unless letters of a word stand on the other side.
-      if (!isSmall(before) && !isSmall(after) && !isCapital(before) &&
-          !isCapital(after)) {
-        text = "1";
-      }
+      if (!letterBeside) text = "1";
     } else if (isSmall(before) && isSmall(after)) {
       text = "l";
     } else if ((isCapital(before) || isCapital(after)) && !isSmall(before) &&
@@ -80,9 +81,6 @@ void settleLookalikeLetters(LineReading& line) {
   // Strokes the model could not tell, one or several side by side, at the
   // edge of a word of small letters ("tel1", "se11", "1ike") are the
   // letter.
-  auto isStroke = [](const std::string& text) {
-    return text == "I" || text == "l" || text == "1";
-  };
   for (std::size_t first = 0; first < characters.size();) {
     std::size_t end = first;
     while (end < characters.size() && isStroke(characters[end].text) &&

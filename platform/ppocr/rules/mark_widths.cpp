@@ -57,10 +57,6 @@ constexpr std::size_t kLeastPitchPairs = 3;
 // something between them that was not read (a picture, a missed mark).
 constexpr float kMostPairSpread = 1.4f;
 
-bool isLatinWordCharacter(const std::string& text) {
-  return isDigit(text) || isSmall(text) || isCapital(text);
-}
-
 // The text of the nearest character before (step -1) or after (step 1)
 // characters[i] that is not a word space; empty at the line's end.
 std::string nearestBeside(const std::vector<PlacedCharacter>& characters,
@@ -190,8 +186,9 @@ void settleMarkWidths(LineReading& line) {
     const bool betweenLatin =
         isLatinWordCharacter(nearestBeside(characters, i, -1)) &&
         isLatinWordCharacter(nearestBeside(characters, i, 1));
-    if ((cell && *cell <= kMostHalfCell) ||
-        (betweenLatin && (!cell || *cell < kLeastFullCell))) {
+    const bool narrowCell = cell && *cell <= kMostHalfCell;
+    const bool fullCell = cell && *cell >= kLeastFullCell;
+    if (narrowCell || (betweenLatin && !fullCell)) {
       characters[i].text = forms->half;
     }
   }
@@ -214,8 +211,7 @@ void settleMarkWidths(LineReading& line) {
       continue;
     }
     const float apart =
-        float(right->left + right->right - left->left - left->right) / 2 /
-        unit;
+        float(right->left + right->right - left->left - left->right) / 2 / unit;
     if (apart <= kMostHalfPair) {
       characters[i].text = first->half;
       characters[i + 1].text = second->half;
