@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +51,13 @@ constexpr float kLeastFullCell = 1.0f;
 // RGB, no and slight hinting). Between these, the reading stands.
 constexpr float kMostHalfPair = 0.7f;
 constexpr float kLeastFullPair = 0.8f;
+// From the middle of a yen sign's ink to the middle of the digit's after
+// it, in the line's digit advances (digits are as wide as each other and a
+// half-width sign as wide as they): the half-width sign's 0.75 to 1.07, the
+// full-width sign's 1.21 to 1.58 (Noto Sans CJK SC, WenQuanYi Micro Hei,
+// AR PL UMing CN; "0", "1" and "7"; 12 to 16 px at scale 1 and 2,
+// greyscale and subpixel, every hinting).
+constexpr float kMostHalfYen = 1.14f;
 // Fewer pairs of neighbouring ideographs than this do not show the line's
 // pitch.
 constexpr std::size_t kLeastPitchPairs = 3;
@@ -165,12 +173,91 @@ std::optional<float> drawnCell(const LineReading& line, std::size_t i,
   return float(*before + glyph->width() + *after) / pitch;
 }
 
+// The run of ink of characters[i], if no other character is placed on it
+// (a digit's neighbour, as a comma, stands close to its ink).
+std::optional<InkRun> ownRun(const LineReading& line, std::size_t i) {
+  const auto run = inkRunNear(line.ink.columns(), line.characters[i].center,
+                              int(std::ceil(kReach * line.fontSize)));
+  if (!run || placedOnByOther(line.characters, i, run->left, run->right, 0)) {
+    return std::nullopt;
+  }
+  return run;
+}
+
+float middleOf(const InkRun& run) { return float(run.left + run.right) / 2; }
+
+// The width of a digit as drawn: over every row of digits side by side,
+// each on ink of its own, the distance from the first one's middle to the
+// last one's, by how many digits stand between. Whole rows rather than
+// pairs: a glyph's middle is off its cell's by up to a tenth of a digit
+// ("1"), and a row spreads that over its length. None where no two digits
+// stand side by side.
+std::optional<float> digitAdvance(const LineReading& line) {
+  float span = 0;
+  int steps = 0;
+  std::optional<InkRun> first;  // of the row being measured
+  std::optional<InkRun> last;
+  int inRow = 0;
+  const auto endRow = [&] {
+    if (inRow >= 2) {
+      span += middleOf(*last) - middleOf(*first);
+      steps += inRow - 1;
+    }
+    inRow = 0;
+  };
+  for (std::size_t i = 0; i < line.characters.size(); ++i) {
+    const auto run = isDigit(line.characters[i].text) ? ownRun(line, i)
+                                                      : std::optional<InkRun>();
+    if (!run) {
+      endRow();
+      continue;
+    }
+    if (inRow == 0) first = run;
+    last = run;
+    ++inRow;
+  }
+  endRow();
+  if (steps == 0) return std::nullopt;
+  return span / float(steps);
+}
+
+// A yen sign before a digit: the half-width "¥" and the full-width "￥"
+// have one shape, and both stand before amounts, so only the sign's width
+// tells them apart: a digit's for the half-width one, a cell's for the
+// other (see kMostHalfYen).
+void settleYenSigns(LineReading& line) {
+  std::vector<PlacedCharacter>& characters = line.characters;
+  std::optional<float> advance;  // measured on the first sign
+  for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
+    if (characters[i].text != "¥" && characters[i].text != "￥") continue;
+    if (!isDigit(characters[i + 1].text)) continue;
+    const auto sign = inkRunNear(line.ink.columns(), characters[i].center,
+                                 int(std::ceil(kReach * line.fontSize)));
+    if (!sign || placedOnByOther(characters, i, sign->left,
+                                 int(characters[i].center), line.fontSize)) {
+      continue;  // the ink's start is not the sign's own
+    }
+    if (characters[i + 1].center <= float(sign->right + 1)) {
+      characters[i].text = "¥";  // its ink runs into the digit's
+      continue;
+    }
+    const auto digit = ownRun(line, i + 1);
+    if (!digit) continue;
+    if (!advance) advance = digitAdvance(line);
+    if (!advance || *advance <= 0) return;
+    const float apart = (middleOf(*digit) - middleOf(*sign)) / *advance;
+    characters[i].text = apart <= kMostHalfYen ? "¥" : "￥";
+  }
+}
+
 }  // namespace
 
 void settleMarkWidths(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
   if (std::none_of(characters.begin(), characters.end(),
-                   [](const PlacedCharacter& c) { return formsOf(c.text); })) {
+                   [](const PlacedCharacter& c) {
+                     return formsOf(c.text) || c.text == "¥" || c.text == "￥";
+                   })) {
     return;
   }
   // 0 where the line does not show its cell.
@@ -192,6 +279,7 @@ void settleMarkWidths(LineReading& line) {
       characters[i].text = forms->half;
     }
   }
+  if (!line.ink.empty()) settleYenSigns(line);
   // Two marks side by side ("!!", "？！", ",,") show their width by how far
   // apart their glyphs stand, wherever they are on the line: a font size
   // for full-width marks, each in a cell, half of one or less for

@@ -29,6 +29,12 @@ namespace ppocr {
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from
 // 0.8, wherever they stand on the line.
+//
+// The yen sign before an amount ("¥" and "￥", one shape) is measured
+// against the line's digits instead: the half-width sign is as wide as a
+// digit, the full-width one as a cell, about two. Relies on: every face's
+// digits being as wide as each other, and its half-width signs as wide as
+// its digits.
 void settleMarkWidths(LineReading& line);
 
 }  // namespace ppocr

@@ -187,10 +187,10 @@ TEST(MarkWidthsTest, TwoMarksSideBySideAreAsWideAsTheirGlyphsStandApart) {
   // the second stands `apart` columns after the first, centre to centre.
   auto pair = [](const char* first, const char* second, int apart,
                  bool fringed = false) {
-    return std::vector<Glyph>{{"a", 0, 6, false, 5, 12, 30, fringed},
-                              {first, 12, 13, false, 4, 12, 30, fringed},
-                              {second, 12 + apart, 13 + apart, false, 4, 12,
-                               30, fringed}};
+    return std::vector<Glyph>{
+        {"a", 0, 6, false, 5, 12, 30, fringed},
+        {first, 12, 13, false, 4, 12, 30, fringed},
+        {second, 12 + apart, 13 + apart, false, 4, 12, 30, fringed}};
   };
   struct Case {
     const char* name;
@@ -198,8 +198,8 @@ TEST(MarkWidthsTest, TwoMarksSideBySideAreAsWideAsTheirGlyphsStandApart) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"two half-width marks, the second read full-width",
-       pair("!", "！", 4), "a!!"},
+      {"two half-width marks, the second read full-width", pair("!", "！", 4),
+       "a!!"},
       {"two full-width marks, the first read half-width", pair("?", "？", 14),
        "a？？"},
       {"subpixel text: two half-width marks read full-width",
@@ -210,10 +210,66 @@ TEST(MarkWidthsTest, TwoMarksSideBySideAreAsWideAsTheirGlyphsStandApart) {
        pair("!", "！", 10), "a!！"},
   };
   for (const Case& c : cases) {
-    const auto settled = settle(ppocr::settleMarkWidths,
-                                charactersOf(c.glyphs), bandOf(c.glyphs, 64));
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(c.glyphs),
+                                bandOf(c.glyphs, 64));
     EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
   }
+}
+
+TEST(MarkWidthsTest, AYenSignIsAsWideAsADigitOrAsACell) {
+  // "¥" or "￥" before four digits, after a word: the digits `advance`
+  // columns apart, each's ink 4 columns narrower; the sign's ink `width`
+  // wide, starting `before` columns before the first digit's.
+  struct Sign {
+    const char* read;
+    int before;
+    int width;
+  };
+  auto amount = [](Sign sign, int advance, bool fringed = false) {
+    constexpr int kFirstDigit = 30;
+    std::vector<Glyph> glyphs = {{"a", 2, 7},
+                                 {sign.read, kFirstDigit - sign.before,
+                                  kFirstDigit - sign.before + sign.width - 1}};
+    for (int i = 0; i < 4; ++i) {
+      const int from = kFirstDigit + i * advance;
+      glyphs.push_back({"5", from, from + advance - 5});
+    }
+    for (Glyph& glyph : glyphs) glyph.fringed = fringed;
+    return glyphs;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a half-width sign read full-width", amount({"￥", 8, 6}, 8), "a¥5555"},
+      {"a full-width sign read half-width", amount({"¥", 12, 8}, 8), "a￥5555"},
+      {"a half-width sign whose ink runs into the digit's",
+       amount({"￥", 6, 7}, 8), "a¥5555"},
+      {"subpixel text: a half-width sign read full-width",
+       amount({"￥", 9, 6}, 8, true), "a¥5555"},
+      {"subpixel text: a full-width sign stays", amount({"￥", 12, 8}, 8, true),
+       "a￥5555"},
+      // Wider digits, as another face draws them against its cell: the
+      // digits, not the font size, are the measure.
+      {"another face, wide digits: a half-width sign read full-width",
+       amount({"￥", 10, 8}, 10), "a¥5555"},
+      {"another face, wide digits: a full-width sign stays",
+       amount({"￥", 14, 9}, 10), "a￥5555"},
+  };
+  for (const Case& c : cases) {
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(c.glyphs),
+                                bandOf(c.glyphs, 80));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+  // One digit after the sign and no others on the line: nothing to measure
+  // the sign against, and the reading stands.
+  const std::vector<Glyph> lone = {{"a", 2, 7}, {"￥", 22, 28}, {"5", 30, 35}};
+  EXPECT_EQ(textOf(settle(ppocr::settleMarkWidths, charactersOf(lone),
+                          bandOf(lone, 80))
+                       .characters),
+            "a￥5");
 }
 
 }  // namespace
