@@ -23,6 +23,13 @@ constexpr float kMixedSpaceLikely = 0.005f;
 // Blank gaps between letters this share of the box height wide can be word
 // spaces.
 constexpr float kWordGap = 0.2f;
+// Where the model read word spaces between Latin characters, a blank it
+// all but missed one at must be at least this share of theirs (the median):
+// AR PL UMing's bitmaps leave 4 to 5 blank columns between the letters of
+// "ll" at 13 to 16 px, a quarter of the box height, and 8 to 12 at word
+// spaces; Noto Sans CJK SC and WenQuanYi Micro Hei leave 1 or 2 between
+// letters and 3 to 6 at word spaces.
+constexpr float kShareOfWordBlank = 0.6f;
 // A blank between two Chinese characters at least this many font sizes
 // wide is where a picture was painted over (an emoji is drawn a font size
 // wide or more, and its neighbours' side bearings add to that); a space
@@ -47,13 +54,33 @@ int longestGap(const std::vector<bool>& ink, float from, float to) {
   return longest;
 }
 
+// The median blank at the word spaces the model read between Latin
+// characters; 0 where it read none.
+float wordBlank(const std::vector<PlacedCharacter>& characters,
+                const std::vector<bool>& ink) {
+  std::vector<int> blanks;
+  for (std::size_t i = 1; i + 1 < characters.size(); ++i) {
+    if (characters[i].text == " " && isLatin(characters[i - 1].text) &&
+        isLatin(characters[i + 1].text)) {
+      blanks.push_back(
+          longestGap(ink, characters[i - 1].center, characters[i + 1].center));
+    }
+  }
+  if (blanks.empty()) return 0;
+  std::nth_element(blanks.begin(),
+                   blanks.begin() + std::ptrdiff_t(blanks.size() / 2),
+                   blanks.end());
+  return float(blanks[blanks.size() / 2]);
+}
+
 }  // namespace
 
 void joinWithWordSpaces(LineReading& line) {
   const std::vector<PlacedCharacter>& characters = line.characters;
-  const float minGap = line.boxHeight * kWordGap;
-  std::string text;
   const std::vector<bool>& ink = line.ink.columns();
+  const float minGap = std::max(line.boxHeight * kWordGap,
+                                kShareOfWordBlank * wordBlank(characters, ink));
+  std::string text;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (characters[i].text == " " && i > 0 && i + 1 < characters.size() &&
         isChinese(characters[i - 1].text) &&

@@ -18,7 +18,11 @@ namespace ppocr {
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a
 // 14-pixel font leaves about four blank columns in an 18-pixel box, the
-// gaps between letters of a word one or two), and narrower than a glyph.
+// gaps between letters of a word one or two), and narrower than a glyph;
+// and a face's word spaces being wider than the blanks between its letters
+// on any one line, so that where the model read some of the line's spaces,
+// a blank less than 0.6 of theirs is no space (AR PL UMing's bitmaps leave
+// as much blank inside "ll" as Noto Sans CJK SC at a word space).
 void joinWithWordSpaces(LineReading& line);
 
 }  // namespace ppocr

@@ -139,4 +139,50 @@ TEST(WordSpacesTest, LeavesOutTheSpaceWhereAPictureWasPaintedOver) {
   }
 }
 
+// A blank the model all but missed a space at is measured against the word
+// spaces it read on the line: a face whose word spaces are wide (AR PL
+// UMing's bitmaps, 8 to 12 blank columns) also leaves wide blanks inside
+// words ("ll", 4 or 5), which are no spaces there.
+TEST(WordSpacesTest, MeasuresABlankAgainstTheLinesOwnWordSpaces) {
+  struct Case {
+    const char* name;
+    int letterBlank;  // between the two letters in question
+    int wordBlank;    // at the two spaces the model read
+    std::string expected;
+    bool fringed = false;
+  };
+  const std::vector<Case> cases = {
+      {"wide word spaces: a blank of 4 inside a word", 4, 10, "ll a b"},
+      {"subpixel text: wide word spaces, a blank of 4 between fringes", 6, 12,
+       "ll a b", true},
+      {"narrow word spaces: a blank of 4 is one", 4, 5, "l l a b"},
+      {"wide word spaces: a blank as wide as they", 8, 10, "l l a b"},
+  };
+  for (const Case& c : cases) {
+    // Glyphs 3 columns wide: "l", "l", then "a" and "b" after read spaces.
+    std::vector<std::pair<int, int>> ink;
+    std::vector<PlacedCharacter> characters;
+    int x = 2;
+    auto glyph = [&](const char* text, float space) {
+      ink.push_back({x, x + 3});
+      characters.push_back({text, float(x) + 1.5f, space});
+      x += 3;
+    };
+    glyph("l", 0);
+    x += c.letterBlank;
+    glyph("l", 0.005f);
+    for (const char* word : {"a", "b"}) {
+      characters.push_back({" ", float(x) + float(c.wordBlank) / 2, 0.9f});
+      x += c.wordBlank;
+      glyph(word, 0.9f);
+    }
+    const cv::Mat band = bandWithInk(x + 4, ink, c.fringed);
+    EXPECT_EQ(rule_fixture::settle(ppocr::joinWithWordSpaces, characters, band,
+                                   rule_fixture::kFontSize, 20)
+                  .text,
+              c.expected)
+        << c.name;
+  }
+}
+
 }  // namespace
