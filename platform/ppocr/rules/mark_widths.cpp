@@ -250,6 +250,47 @@ void settleYenSigns(LineReading& line) {
   }
 }
 
+bool isOpeningParenthesis(const std::string& text) {
+  return text == "(" || text == "（";
+}
+
+bool isClosingParenthesis(const std::string& text) {
+  return text == ")" || text == "）";
+}
+
+// Whether nothing but word spaces stands before (step -1) or after (step
+// 1) characters[i] on the line.
+bool atLineEnd(const std::vector<PlacedCharacter>& characters, std::size_t i,
+               int step) {
+  return nearestBeside(characters, i, step).empty();
+}
+
+// The two parentheses of a pair are of one width: writers do not switch
+// forms inside a pair. A parenthesis at the line's end, with nothing on its
+// outer side to show its cell, takes the form of the one it pairs with.
+void matchParenthesisPairs(std::vector<PlacedCharacter>& characters) {
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (isOpeningParenthesis(characters[i].text)) {
+      open.push_back(i);
+      continue;
+    }
+    if (!isClosingParenthesis(characters[i].text) || open.empty()) continue;
+    const std::size_t opening = open.back();
+    open.pop_back();
+    const bool openingFull = characters[opening].text == "（";
+    const bool closingFull = characters[i].text == "）";
+    if (openingFull == closingFull) continue;
+    const bool openingAtEnd = atLineEnd(characters, opening, -1);
+    const bool closingAtEnd = atLineEnd(characters, i, 1);
+    if (closingAtEnd && !openingAtEnd) {
+      characters[i].text = openingFull ? "）" : ")";
+    } else if (openingAtEnd && !closingAtEnd) {
+      characters[opening].text = closingFull ? "（" : "(";
+    }
+  }
+}
+
 }  // namespace
 
 void settleMarkWidths(LineReading& line) {
@@ -279,6 +320,7 @@ void settleMarkWidths(LineReading& line) {
       characters[i].text = forms->half;
     }
   }
+  matchParenthesisPairs(characters);
   if (!line.ink.empty()) settleYenSigns(line);
   // Two marks side by side ("!!", "？！", ",,") show their width by how far
   // apart their glyphs stand, wherever they are on the line: a font size

@@ -28,7 +28,9 @@ namespace ppocr {
 // there the script alone decides. Two such marks side by side ("!!", "？！",
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from
-// 0.8, wherever they stand on the line.
+// 0.8, wherever they stand on the line. A parenthesis at the line's end,
+// with nothing on its outer side to show its cell, takes the width of the
+// one it pairs with: writers do not switch forms inside a pair.
 //
 // The yen sign before an amount ("¥" and "￥", one shape) is measured
 // against the line's digits instead: the half-width sign is as wide as a

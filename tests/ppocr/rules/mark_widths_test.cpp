@@ -272,4 +272,38 @@ TEST(MarkWidthsTest, AYenSignIsAsWideAsADigitOrAsACell) {
             "a￥5");
 }
 
+TEST(MarkWidthsTest, AParenthesisAtTheLinesEndTakesTheWidthOfItsPair) {
+  // The characters as read, placed 14 columns apart on a blank band: the
+  // pairing reads no ink.
+  struct Case {
+    std::vector<const char*> read;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"国", "（", "8", "9", ")"}, "国（89）"},
+      {{"（", "4", ")", "."}, "(4)."},
+      {{"国", " ", "(", "a", "）", " "}, "国(a)"},
+      // Both or neither at a line's end: nothing shows which one is right.
+      {{"（", "8", ")"}, "（8)"},
+      {{"国", "（", "8", ")", "国"}, "国（8)国"},
+      // Pairs of one width, and a closing parenthesis with no pair, stay.
+      {{"国", "(", "8", ")"}, "国(8)"},
+      {{"国", "8", "）"}, "国8）"},
+      {{"国", "（", "国", "（", "国", "）", ")"}, "国（国（国））"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ppocr::PlacedCharacter> characters;
+    for (const char* read : c.read) {
+      characters.push_back({read, 8.0f + 14.0f * float(characters.size())});
+    }
+    const auto settled =
+        settle(ppocr::settleMarkWidths, characters, bandOf({}, 112));
+    std::string text;
+    for (const auto& character : settled.characters) {
+      if (character.text != " ") text += character.text;
+    }
+    EXPECT_EQ(text, c.expected) << c.expected;
+  }
+}
+
 }  // namespace
