@@ -31,6 +31,14 @@ constexpr float kLeastRootWidth = 0.75f;
 constexpr float kLeastRootDrop = 0.35f;
 constexpr float kMostRootRightDrop = 0.1f;
 
+// The heavy check mark's strokes are thicker than the text's, the square
+// root sign's as thick: the median run of ink along a row is 1.25 to 3.0
+// times the text's for "✔" (WenQuanYi Micro Hei's own, which is as tall as
+// "√", and the fallback's in Noto Sans CJK SC and AR PL UMing CN), 0.5 to
+// 1.0 for "√" (12 to 16 px at scale 1 and 2, greyscale and subpixel, every
+// hinting).
+constexpr float kLeastHeavyWeight = 1.15f;
+
 // What a mark's shape is told by: its ink's height and width, and how far
 // below its top its leftmost and rightmost columns' ink begins.
 struct MarkShape {
@@ -64,6 +72,16 @@ bool looksLikeCheckMark(const MarkShape& mark, float fontSize) {
          mark.leftDrop >= kLeftStrokeDrop * mark.height;
 }
 
+// Whether the strokes of the mark over `run` are heavy against the text's
+// beside it (see kLeastHeavyWeight): the text before it, or after it where
+// it begins the line.
+bool isHeavy(const LineInk& ink, const InkRun& run) {
+  const std::optional<float> mark = ink.strokeThickness(run.left, run.right);
+  std::optional<float> text = ink.strokeThickness(0, run.left - 1);
+  if (!text) text = ink.strokeThickness(run.right + 1, ink.width() - 1);
+  return mark && text && *mark >= kLeastHeavyWeight * *text;
+}
+
 }  // namespace
 
 void settleCheckMarks(LineReading& line) {
@@ -87,7 +105,9 @@ void settleCheckMarks(LineReading& line) {
         inkRunNear(ink, character.center, int(std::ceil(kReach * fontSize)));
     if (!run || shared(*run, i)) continue;
     const std::optional<MarkShape> mark = shapeOf(line.ink, *run);
-    if (mark && looksLikeCheckMark(*mark, fontSize)) {
+    if (!mark) continue;
+    if (looksLikeCheckMark(*mark, fontSize) ||
+        (looksLikeRoot(*mark, fontSize) && isHeavy(line.ink, *run))) {
       character.text = kCheckMark;
     }
   }
@@ -108,7 +128,8 @@ void settleCheckMarks(LineReading& line) {
   if (looksLikeCheckMark(*mark, fontSize)) {
     characters.push_back({kCheckMark, center, 0.0f});
   } else if (looksLikeRoot(*mark, fontSize)) {
-    characters.push_back({"√", center, 0.0f});
+    characters.push_back(
+        {isHeavy(line.ink, *run) ? kCheckMark : "√", center, 0.0f});
   }
 }
 

@@ -17,8 +17,10 @@ namespace ppocr {
 // about half its height below its top, where the square root sign's
 // begins as low but its long right stroke reaches a font size high.
 // WenQuanYi Micro Hei draws its own check mark nearly a font size high
-// (0.86 to 0.92, its "√" 0.81 to 0.89): there the model's reading stays,
-// and where nothing was read on one at a line's end, it becomes "√".
+// (0.86 to 0.92, its "√" 0.81 to 0.89) and of the square root sign's
+// shape: such ink is told by its weight, a check mark's strokes being
+// heavier than the text's around it (1.25 times or more, as a row crosses
+// them) and a square root sign's no heavier.
 void settleCheckMarks(LineReading& line);
 
 }  // namespace ppocr

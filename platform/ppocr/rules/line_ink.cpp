@@ -126,6 +126,29 @@ std::vector<bool> LineInk::rowsWithInk(const InkRun& run) const {
   return filled;
 }
 
+std::optional<float> LineInk::strokeThickness(int left, int right) const {
+  left = std::max(0, left);
+  right = std::min(right, mask_.cols - 1);
+  std::vector<int> lengths;
+  for (int y = 0; y < mask_.rows; ++y) {
+    const std::uint8_t* row = mask_.ptr<std::uint8_t>(y);
+    int length = 0;
+    for (int x = left; x <= right + 1; ++x) {
+      if (x <= right && row[x] != 0) {
+        ++length;
+      } else if (length > 0) {
+        lengths.push_back(length);
+        length = 0;
+      }
+    }
+  }
+  if (lengths.empty()) return std::nullopt;
+  std::nth_element(lengths.begin(),
+                   lengths.begin() + std::ptrdiff_t(lengths.size() / 2),
+                   lengths.end());
+  return float(lengths[lengths.size() / 2]);
+}
+
 int backgroundGrey(const cv::Mat& region) {
   return region.empty() ? 0 : commonestGrey(greysOf(region));
 }

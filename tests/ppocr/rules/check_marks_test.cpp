@@ -85,4 +85,61 @@ TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
   }
 }
 
+// WenQuanYi Micro Hei draws its own check mark as tall as the square root
+// sign, and as wide: only its heavy strokes tell it. Here an ideograph's
+// outline with strokes `textStroke` wide, then a mark of a root's shape 13
+// rows high: a short stroke down from row 7 and a long one up to row 0,
+// each row of them `markStroke` columns wide.
+TEST(CheckMarksTest, TellsATallCheckMarkFromASquareRootByItsWeight) {
+  struct Case {
+    const char* name;
+    std::string read;  // "" when nothing was read on the mark
+    int textStroke;
+    int markStroke;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a heavy check mark read as a square root", "√", 2, 4, false, "好✔"},
+      {"a heavy check mark not read at the end", "", 2, 4, false, "好✔"},
+      {"a square root sign stays", "√", 2, 2, false, "好√"},
+      {"a square root sign not read at the end", "", 2, 2, false, "好√"},
+      {"subpixel text: a heavy check mark", "√", 2, 4, true, "好✔"},
+      {"subpixel text: a square root sign", "√", 2, 2, true, "好√"},
+      {"another face, heavier text: a check mark", "√", 3, 6, false, "好✔"},
+      {"another face, heavier text: a square root sign", "√", 3, 3, false,
+       "好√"},
+  };
+  const cv::Scalar kInk(30, 30, 30, 255);
+  for (const Case& c : cases) {
+    cv::Mat band(16, 64, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    // Every row's run of ink from `from`, `width` columns, fringed as
+    // subpixel antialiasing fringes it.
+    auto run = [&](int y, int from, int width) {
+      band(cv::Rect(from, y, width, 1)).setTo(kInk);
+      if (c.fringed) {
+        band.at<cv::Vec4b>(y, from - 1) = cv::Vec4b(150, 190, 240, 255);
+        band.at<cv::Vec4b>(y, from + width) = cv::Vec4b(240, 190, 150, 255);
+      }
+    };
+    const int t = c.textStroke;
+    for (int y = 2; y <= 12; ++y) {
+      if (y < 2 + t || y > 12 - t) {
+        run(y, 1, 12);
+      } else {
+        run(y, 1, t);
+        run(y, 13 - t, t);
+      }
+    }
+    for (int y = 0; y <= 12; ++y) {
+      run(y, 19 + (12 - y) * 8 / 12, c.markStroke);
+      if (y >= 7) run(y, 16 + (y - 7) * 3 / 5, c.markStroke);
+    }
+    std::vector<PlacedCharacter> characters = {{"好", 6, 0}};
+    if (!c.read.empty()) characters.push_back({c.read, 23, 0});
+    characters = settle(ppocr::settleCheckMarks, characters, band).characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
 }  // namespace
