@@ -250,6 +250,41 @@ void settleYenSigns(LineReading& line) {
   }
 }
 
+// A tilde that ends the line after an ideograph, where no ink after it
+// shows its cell: the full-width tilde's ink is 0.75 to 1.0 of a cell wide
+// (AR PL UMing CN, Noto Sans CJK SC; the half-width one's 0.33 to 0.5), or
+// as narrow as the half-width one's but in the middle of its cell
+// (WenQuanYi Micro Hei). There its ink starts 0.69 to 0.81 of a cell after
+// the middle of the ideograph's, the half-width tilde's 0.5 to 0.62.
+constexpr float kLeastFullTildeWidth = 0.65f;
+constexpr float kMostHalfTildeWidth = 0.57f;
+constexpr float kMostHalfTildeStart = 0.64f;
+constexpr float kLeastFullTildeStart = 0.68f;
+
+std::optional<std::string_view> tildeAtLineEnd(const LineReading& line,
+                                               std::size_t i, float pitch) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  if (i == 0 || !isIdeograph(characters[i - 1].text) ||
+      !nearestBeside(characters, i, 1).empty()) {
+    return std::nullopt;
+  }
+  const std::vector<bool>& ink = line.ink.columns();
+  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
+  if (!glyph || blankAfter(ink, *glyph) ||
+      placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
+    return std::nullopt;
+  }
+  const float width = float(glyph->width()) / pitch;
+  if (width >= kLeastFullTildeWidth) return "～";
+  if (width > kMostHalfTildeWidth) return std::nullopt;
+  const float start =
+      (float(glyph->left) - ideographCentre(characters, ink, i - 1, pitch)) /
+      pitch;
+  if (start <= kMostHalfTildeStart) return "~";
+  if (start >= kLeastFullTildeStart) return "～";
+  return std::nullopt;
+}
+
 bool isOpeningParenthesis(const std::string& text) {
   return text == "(" || text == "（";
 }
@@ -318,6 +353,10 @@ void settleMarkWidths(LineReading& line) {
     const bool fullCell = cell && *cell >= kLeastFullCell;
     if (narrowCell || (betweenLatin && !fullCell)) {
       characters[i].text = forms->half;
+    } else if (!cell && pitch > 0 && forms->half == "~") {
+      if (const auto form = tildeAtLineEnd(line, i, pitch)) {
+        characters[i].text = *form;
+      }
     }
   }
   matchParenthesisPairs(characters);

@@ -152,6 +152,48 @@ TEST(MarkWidthsTest, LeavesTheReadingWhereTheLineDoesNotShowTheCell) {
             "mmm，国");
 }
 
+TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
+  // Nothing after the tilde shows its cell, but its ink does: a full-width
+  // tilde is most of a cell wide, or as narrow as a half-width one but in
+  // the middle of its cell; a half-width one starts right after the
+  // ideograph.
+  constexpr Mark kWideFull = {"~", 14, 1, 12};
+  constexpr Mark kCentredFull = {"~", 14, 4, 5};
+  constexpr Mark kHalf = {"～", 7, 1, 5};
+  constexpr Mark kBetween = {"~", 14, 2, 5};
+  // Subpixel fringes would close a one-column blank.
+  constexpr Mark kHalfApart = {"～", 7, 2, 5};
+  struct Case {
+    const char* name;
+    Mark mark;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a wide full-width tilde read half-width", kWideFull, false,
+       "国国国国国～"},
+      {"another face: a centred full-width tilde read half-width", kCentredFull,
+       false, "国国国国国～"},
+      {"a half-width tilde read full-width", kHalf, false, "国国国国国~"},
+      {"subpixel text: a centred full-width tilde", kCentredFull, true,
+       "国国国国国～"},
+      {"subpixel text: a half-width tilde", kHalfApart, true, "国国国国国~"},
+      {"a tilde between the two places keeps its reading", kBetween, false,
+       "国国国国国~"},
+  };
+  for (const Case& c : cases) {
+    // Five ideographs in 14-pixel cells, then the tilde.
+    std::vector<Glyph> glyphs;
+    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
+                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 6, 8});
+    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                bandOf(glyphs, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
   // The characters as read, placed 14 columns apart on a blank band: the
   // rule decides this by the characters beside the mark, not by its ink.
