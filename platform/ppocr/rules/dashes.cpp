@@ -58,6 +58,30 @@ bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
                      });
 }
 
+// Whether the stroke over columns `run` ends on the right in a serif, its
+// last quarter's ink taller than its middle's: a Ming face (AR PL UMing
+// CN, Noto Serif CJK SC) ends "一" so in 36 and 38 of 40 ways of drawing
+// it (12 to 16 px at scale 1 and 2, greyscale and subpixel, no and slight
+// hinting), and no face ends a dash so, nor the sans faces' "一".
+bool endsInSerif(const LineInk& ink, const InkRun& run) {
+  const std::vector<InkRows>& rows = ink.rows();
+  auto height = [&](int x) { return rows[x].bottom - rows[x].top + 1; };
+  const int quarter = run.width() / 4;
+  std::vector<int> middle;
+  for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
+    middle.push_back(height(x));
+  }
+  if (middle.empty()) return false;
+  std::nth_element(middle.begin(),
+                   middle.begin() + std::ptrdiff_t(middle.size() / 2),
+                   middle.end());
+  const int typical = middle[middle.size() / 2];
+  for (int x = run.right - quarter + 1; x <= run.right; ++x) {
+    if (height(x) > typical) return true;
+  }
+  return false;
+}
+
 // For every column of the line, whether its ink is no higher than a
 // dash's stroke (kStrokeHeight).
 std::vector<bool> thinColumns(const LineReading& line) {
@@ -232,8 +256,8 @@ void settleDashes(LineReading& line) {
     }
   }
   // Strokes about a font size long whose height does not tell, side by
-  // side, are all the ideograph "一" where Chinese text stands next to the
-  // row of them, else all dashes.
+  // side, are all the ideograph "一" where one of them ends in a serif or
+  // Chinese text stands next to the row of them, else all dashes.
   for (std::size_t first = 0; first < characters.size();) {
     if (!between[first]) {
       ++first;
@@ -241,9 +265,12 @@ void settleDashes(LineReading& line) {
     }
     std::size_t end = first;
     while (end < characters.size() && between[end]) ++end;
-    const bool chinese = chineseNextTo(first, end);
+    bool ideograph = chineseNextTo(first, end);
+    for (std::size_t i = first; i < end && !ideograph; ++i) {
+      ideograph = endsInSerif(line.ink, *strokes[i]);
+    }
     for (std::size_t i = first; i < end; ++i) {
-      characters[i].text = chinese ? "一" : "—";
+      characters[i].text = ideograph ? "一" : "—";
     }
     first = end;
   }

@@ -118,6 +118,21 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
       {"an em dash between Latin letters",
        {{"a", 0, 6}, {"一", 9, 19, true}, {"b", 22, 28}},
        "a—b"},
+      // A Ming face ends "一" in a serif, taller than the stroke.
+      {"a Ming face's one between Latin letters",
+       {{"a", 0, 6}, {"—", 9, 19, true}, {"b", 22, 28}},
+       "a一b",
+       {{"a", 0, 6},
+        {"", 9, 19, true},
+        {"", 18, 19, false, 6, 8},
+        {"b", 22, 28}}},
+      {"subpixel text: a Ming face's one between Latin letters",
+       {{"a", 0, 6}, {"—", 9, 19, true}, {"b", 23, 28}},
+       "a一b",
+       {{"a", 0, 6, false, 2, 12, 30, true},
+        {"", 10, 18, true, 2, 12, 30, true},
+        {"", 17, 18, false, 6, 8, 30, true},
+        {"b", 23, 28, false, 2, 12, 30, true}}},
   };
   for (Case c : cases) {
     const cv::Mat band = bandOf(c.ink.empty() ? c.glyphs : c.ink);
