@@ -91,8 +91,7 @@ class LineInk {
   // The median length of the runs of ink pixels along the rows of columns
   // `left` to `right` (both included): how thick the strokes there are, as
   // a row crosses them. nullopt where the columns hold no ink pixel.
-  [[nodiscard]] std::optional<float> strokeThickness(int left,
-                                                     int right) const;
+  [[nodiscard]] std::optional<float> strokeThickness(int left, int right) const;
   // Whether the text is drawn without antialiasing: a face's embedded
   // bitmaps (which FreeType draws at the sizes they are made for whenever
   // hinting is on, as AR PL UMing's at 12 to 16 px), or antialiasing

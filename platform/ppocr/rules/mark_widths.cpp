@@ -252,10 +252,12 @@ void settleYenSigns(LineReading& line) {
 
 // A tilde that ends the line after an ideograph, where no ink after it
 // shows its cell: the full-width tilde's ink is 0.75 to 1.0 of a cell wide
-// (AR PL UMing CN, Noto Sans CJK SC; the half-width one's 0.33 to 0.5), or
-// as narrow as the half-width one's but in the middle of its cell
-// (WenQuanYi Micro Hei). There its ink starts 0.69 to 0.81 of a cell after
-// the middle of the ideograph's, the half-width tilde's 0.5 to 0.62.
+// (AR PL UMing CN, Noto Sans CJK SC; the half-width one's 0.33 to 0.5; 12
+// to 16 px at scale 1 and 2, greyscale and subpixel, every hinting), or as
+// narrow as the half-width one's but in the middle of its cell (WenQuanYi
+// Micro Hei). There its ink starts 0.69 to 0.81 of a cell after the middle
+// of the ideograph's ink, the half-width tilde's 0.5 to 0.62 (measured on
+// the lines of pictures drawn as the benchmark's tuning set draws them).
 constexpr float kLeastFullTildeWidth = 0.65f;
 constexpr float kMostHalfTildeWidth = 0.57f;
 constexpr float kMostHalfTildeStart = 0.64f;

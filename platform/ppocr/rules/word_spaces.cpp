@@ -23,8 +23,9 @@ constexpr float kMixedSpaceLikely = 0.005f;
 // Blank gaps between letters this share of the box height wide can be word
 // spaces.
 constexpr float kWordGap = 0.2f;
-// Where the model read word spaces between Latin characters, a blank it
-// all but missed one at must be at least this share of theirs (the median):
+// Where the model read word spaces between Latin characters, a blank at
+// which it all but missed one must be at least this share of theirs (their
+// median):
 // AR PL UMing's bitmaps leave 4 to 5 blank columns between the letters of
 // "ll" at 13 to 16 px, a quarter of the box height, and 8 to 12 at word
 // spaces; Noto Sans CJK SC and WenQuanYi Micro Hei leave 1 or 2 between
