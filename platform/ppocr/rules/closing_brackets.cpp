@@ -14,6 +14,26 @@ namespace {
 // ideographs' height.
 constexpr float kLeastBracketHeight = 0.44f;
 
+// A closing corner bracket drawn short (WenQuanYi Micro Hei's, 0.43 of the
+// ideographs' height at 14 px) still shows its corner: its rightmost
+// column's ink runs from its top to its foot, its leftmost only along the
+// foot, where a full stop's ring is short at both sides and a comma's
+// right side is its dot, high. Such ink at least this share of the
+// ideographs' height is the bracket.
+constexpr float kLeastCornerHeight = 0.3f;
+
+// Whether the ink over `run` has the shape of a closing corner bracket.
+bool isCornerShaped(const LineInk& ink, const InkRun& run,
+                    const InkRows& extent) {
+  const InkRows& right = ink.rows()[run.right];
+  const InkRows& left = ink.rows()[run.left];
+  const int height = extent.bottom - extent.top + 1;
+  return run.width() >= 2 && right.top == extent.top &&
+         right.bottom >= extent.bottom - 1 &&
+         left.top - extent.top >= height / 3 &&
+         left.bottom >= extent.bottom - 1;
+}
+
 bool isStopOrComma(const std::string& text) {
   return text == "。" || text == "，" || text == ",";
 }
@@ -74,7 +94,9 @@ void settleClosingBrackets(LineReading& line) {
       if (!rows) continue;
       const float height = float(rows->bottom - rows->top + 1);
       const float ideographs = float(span->bottom - span->top + 1);
-      if (height > kLeastBracketHeight * ideographs) {
+      if (height > kLeastBracketHeight * ideographs ||
+          (height >= kLeastCornerHeight * ideographs &&
+           isCornerShaped(line.ink, *run, *rows))) {
         text = open.back();
         open.pop_back();
       }

@@ -12,6 +12,7 @@ namespace {
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
 using rule_fixture::Glyph;
+using rule_fixture::PlacedCharacter;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
@@ -82,6 +83,51 @@ TEST(ClosingBracketsTest, ClosesLenticularBracketsInTheirOwnForm) {
                cv::Mat(16, 96, CV_8UC4, cv::Scalar(255, 255, 255, 255)))
             .characters;
     EXPECT_EQ(textOf(characters), expected);
+  }
+}
+
+TEST(ClosingBracketsTest, TellsAShortClosingBracketByItsCorner) {
+  // Ideographs fill rows 1 to 14. A closing bracket drawn short (WenQuanYi
+  // Micro Hei's at 14 px) reaches no higher than a large full stop, rows 9
+  // to 14, but its upright runs from its top to its foot at the right, and
+  // its foot along the bottom to the left; a ring is short at both sides.
+  auto line = [](const char* read, std::vector<Glyph> mark, bool fringed) {
+    std::vector<Glyph> ink = {{"『", 0, 12, false, 1, 14},
+                              {"好", 15, 27, false, 1, 14},
+                              {"文", 45, 57, false, 1, 14}};
+    ink.insert(ink.end(), mark.begin(), mark.end());
+    for (Glyph& glyph : ink) glyph.fringed = fringed;
+    const std::vector<PlacedCharacter> characters = {
+        {"『", 6, 0}, {"好", 21, 0}, {read, 33, 0}, {"文", 51, 0}};
+    return settle(ppocr::settleClosingBrackets, characters, bandOf(ink, 112))
+        .characters;
+  };
+  const std::vector<Glyph> corner = {{"", 34, 35, false, 9, 14},
+                                     {"", 31, 33, false, 12, 14}};
+  const std::vector<Glyph> ring = {{"", 31, 31, false, 10, 13},
+                                   {"", 32, 34, false, 9, 14},
+                                   {"", 35, 35, false, 10, 13}};
+  // Another face: a narrower corner, its upright one column.
+  const std::vector<Glyph> narrowCorner = {{"", 35, 35, false, 9, 14},
+                                           {"", 32, 34, false, 13, 14}};
+  struct Case {
+    const char* name;
+    std::vector<PlacedCharacter> settled;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a short bracket read as a full stop", line("。", corner, false),
+       "『好』文"},
+      {"subpixel text: a short bracket read as a full stop",
+       line("。", corner, true), "『好』文"},
+      {"another face: a narrower short bracket",
+       line("。", narrowCorner, false), "『好』文"},
+      {"a full stop as high stays", line("。", ring, false), "『好。文"},
+      {"subpixel text: a full stop as high stays", line("。", ring, true),
+       "『好。文"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textOf(c.settled), c.expected) << c.name;
   }
 }
 
