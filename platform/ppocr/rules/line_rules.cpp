@@ -9,6 +9,7 @@
 #include "platform/ppocr/rules/dot_rows.h"
 #include "platform/ppocr/rules/doubled_degree.h"
 #include "platform/ppocr/rules/doubled_exclamations.h"
+#include "platform/ppocr/rules/ideograph_strokes.h"
 #include "platform/ppocr/rules/letter_case.h"
 #include "platform/ppocr/rules/lone_pronoun.h"
 #include "platform/ppocr/rules/lookalike_letters.h"
@@ -20,10 +21,12 @@ namespace ppocr {
 namespace {
 
 // The rules in the order they run. Where one relies on another, it says so.
-constexpr std::array<LineRule, 13> kRules = {
+constexpr std::array<LineRule, 14> kRules = {
     settleDotRows,
     settleDashes,
     restoreDoubledExclamations,
+    // Before the lookalikes, which would settle a stroke that is no letter.
+    dropStrokesOfIdeographs,
     // "I", "l" and "1", and "O", "o" and "0", by their neighbours. A lone
     // "l" is settled once more on the joined text (restoreLonePronoun),
     // where the word spaces show that it stands alone.
