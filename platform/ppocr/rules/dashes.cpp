@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ppocr/rules/character_kinds.h"
 #include "platform/ppocr/rules/ideograph_span.h"
+#include "platform/ppocr/rules/median.h"
 
 namespace ppocr {
 namespace {
@@ -46,11 +48,7 @@ constexpr float kIdeographHalfWidth = 0.4f;
 bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
   const std::vector<int> contrast(ink.contrasts().begin() + run.left,
                                   ink.contrasts().begin() + run.right + 1);
-  std::vector<int> sorted = contrast;
-  std::nth_element(sorted.begin(),
-                   sorted.begin() + std::ptrdiff_t(sorted.size() / 2),
-                   sorted.end());
-  const int typical = sorted[sorted.size() / 2];
+  const int typical = upperMedian(contrast);
   const std::size_t quarter = contrast.size() / 4;
   return std::any_of(contrast.begin() + std::ptrdiff_t(quarter),
                      contrast.end() - std::ptrdiff_t(quarter), [&](int c) {
@@ -72,10 +70,7 @@ bool endsInSerif(const LineInk& ink, const InkRun& run) {
     middle.push_back(height(x));
   }
   if (middle.empty()) return false;
-  std::nth_element(middle.begin(),
-                   middle.begin() + std::ptrdiff_t(middle.size() / 2),
-                   middle.end());
-  const int typical = middle[middle.size() / 2];
+  const int typical = upperMedian(std::move(middle));
   for (int x = run.right - quarter + 1; x <= run.right; ++x) {
     if (height(x) > typical) return true;
   }
@@ -151,11 +146,8 @@ float strokeUnit(const LineReading& line) {
     }
   }
   if (heights.empty()) return line.fontSize;
-  std::nth_element(heights.begin(),
-                   heights.begin() + std::ptrdiff_t(heights.size() / 2),
-                   heights.end());
   return std::max(line.fontSize,
-                  float(heights[heights.size() / 2]) / kCapitalHeight);
+                  float(upperMedian(std::move(heights))) / kCapitalHeight);
 }
 
 enum class StrokeHeight { ideograph, dash, unknown };

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ppocr/rules/median.h"
+
 namespace ppocr {
 namespace {
 
@@ -70,10 +72,7 @@ std::vector<Dot> dotRowBetween(const LineReading& line, float from, float to) {
   if (!dots.empty()) {
     std::vector<float> middles;
     for (const Dot& dot : dots) middles.push_back(dot.middle);
-    std::nth_element(middles.begin(),
-                     middles.begin() + std::ptrdiff_t(middles.size() / 2),
-                     middles.end());
-    const float row = middles[middles.size() / 2];
+    const float row = upperMedian(std::move(middles));
     std::erase_if(dots, [&](const Dot& dot) {
       return std::abs(dot.middle - row) > kSameRow;
     });

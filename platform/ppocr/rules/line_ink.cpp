@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <opencv2/imgproc.hpp>
+#include <utility>
+
+#include "platform/ppocr/rules/median.h"
 
 namespace ppocr {
 namespace {
@@ -143,10 +146,7 @@ std::optional<float> LineInk::strokeThickness(int left, int right) const {
     }
   }
   if (lengths.empty()) return std::nullopt;
-  std::nth_element(lengths.begin(),
-                   lengths.begin() + std::ptrdiff_t(lengths.size() / 2),
-                   lengths.end());
-  return float(lengths[lengths.size() / 2]);
+  return float(upperMedian(std::move(lengths)));
 }
 
 int backgroundGrey(const cv::Mat& region) {

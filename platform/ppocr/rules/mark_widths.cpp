@@ -175,6 +175,13 @@ void settleYenSigns(LineReading& line) {
   }
 }
 
+// Whether nothing but word spaces stands before (step -1) or after (step
+// 1) characters[i] on the line.
+bool atLineEnd(const std::vector<PlacedCharacter>& characters, std::size_t i,
+               int step) {
+  return nearestBeside(characters, i, step).empty();
+}
+
 // A tilde that ends the line after an ideograph, where no ink after it
 // shows its cell: the full-width tilde's ink is 0.75 to 1.0 of a cell wide
 // (AR PL UMing CN, Noto Sans CJK SC; the half-width one's 0.33 to 0.5; 12
@@ -192,7 +199,7 @@ std::optional<std::string_view> tildeAtLineEnd(const LineReading& line,
                                                std::size_t i, float pitch) {
   const std::vector<PlacedCharacter>& characters = line.characters;
   if (i == 0 || !isIdeograph(characters[i - 1].text) ||
-      !nearestBeside(characters, i, 1).empty()) {
+      !atLineEnd(characters, i, 1)) {
     return std::nullopt;
   }
   const std::vector<bool>& ink = line.ink.columns();
@@ -218,13 +225,6 @@ bool isOpeningParenthesis(const std::string& text) {
 
 bool isClosingParenthesis(const std::string& text) {
   return text == ")" || text == "）";
-}
-
-// Whether nothing but word spaces stands before (step -1) or after (step
-// 1) characters[i] on the line.
-bool atLineEnd(const std::vector<PlacedCharacter>& characters, std::size_t i,
-               int step) {
-  return nearestBeside(characters, i, step).empty();
 }
 
 // The two parentheses of a pair are of one width: writers do not switch

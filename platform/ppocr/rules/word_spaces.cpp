@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/ppocr/rules/character_kinds.h"
+#include "platform/ppocr/rules/median.h"
 
 namespace ppocr {
 namespace {
@@ -68,10 +69,7 @@ float wordBlank(const std::vector<PlacedCharacter>& characters,
     }
   }
   if (blanks.empty()) return 0;
-  std::nth_element(blanks.begin(),
-                   blanks.begin() + std::ptrdiff_t(blanks.size() / 2),
-                   blanks.end());
-  return float(blanks[blanks.size() / 2]);
+  return float(upperMedian(std::move(blanks)));
 }
 
 }  // namespace
