@@ -75,12 +75,12 @@ Report timeSteps(const std::filesystem::path& directory,
   steps.characterList = stopwatch.next();
   const cv::Mat pixels = ppocr::pixelsOf(image);
   ppocr::TextDetector detector(*detectionModel);
-  const std::vector<cv::Rect2f> boxes = detector.detect(pixels);
+  const std::vector<ppocr::TextLine> lines = detector.detect(pixels);
   steps.detection = stopwatch.next();
   ppocr::LineReader reader(*recognitionModel, *characters);
-  (void)ppocr::readLines(reader, pixels, boxes);
+  (void)ppocr::readLines(reader, pixels, lines);
   steps.lineReading = stopwatch.next();
-  steps.lines = boxes.size();
+  steps.lines = lines.size();
   characters.reset();
   recognitionModel.reset();
   detectionModel.reset();

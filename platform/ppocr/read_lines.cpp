@@ -44,6 +44,14 @@ constexpr float kSideMargin = 0.3f;
 // with antialiasing is read as it is.
 constexpr double kTwoToneBlur = 0.55;
 
+// A line at most this many times as wide as high is short: it may read
+// better after the line above. This program's own.
+constexpr float kMostShortLineWidth = 4;
+// A short line is read after this many font sizes of the start of the
+// line above it, cut at the first blank column after them: enough for the
+// model to see the face and size of the text. This program's own.
+constexpr float kContextEms = 3;
+
 // A line's reading, and whether its ink shows narrow glyphs that may have
 // merged.
 struct Settled {
@@ -51,15 +59,77 @@ struct Settled {
   bool mayHaveMergedRepeats = false;
 };
 
-// The line read by the model at `stretch` and settled by the rules.
-Settled readAndSettle(const LineReader& reader, const LineImage& line,
-                      double stretch) {
-  DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
+// The start of `above`'s image to read before `line`: kContextEms font
+// sizes of `line`'s, cut at a blank column, at `line`'s height.
+cv::Mat contextFor(const LineImage& above, const LineImage& line) {
+  const std::vector<bool>& ink = above.ink.columns();
+  int cut =
+      std::min(above.pixels.cols,
+               int(std::ceil(kContextEms * line.boxHeight * kEmPerBoxHeight)));
+  while (cut < above.pixels.cols && cut < int(ink.size()) && ink[cut]) ++cut;
+  cv::Mat context = above.pixels.colRange(0, cut);
+  if (context.rows != line.pixels.rows) {
+    cv::resize(cv::Mat(context), context,
+               cv::Size(context.cols, line.pixels.rows), 0, 0,
+               cv::INTER_LINEAR);
+  }
+  return context;
+}
+
+// The model's reading of `line` at `stretch`, read after `context` where
+// there is one: the characters read on the line's own part, placed in its
+// own image, and the mean of their probabilities.
+DecodedLine readLine(const LineReader& reader, const LineImage& line,
+                     const cv::Mat& context, double stretch) {
+  if (context.empty()) {
+    return reader.read(line.pixels, stretch, line.boxHeight);
+  }
+  cv::Mat joined;
+  cv::hconcat(context, line.pixels, joined);
+  DecodedLine decoded = reader.read(joined, stretch, line.boxHeight);
+  const float offset = float(context.cols);
+  DecodedLine own;
+  double probabilities = 0;
+  std::size_t read = 0;
+  for (PlacedCharacter& character : decoded.characters) {
+    if (character.center < offset) continue;
+    if (own.characters.empty() && character.text == " ") continue;
+    character.center -= offset;
+    if (character.probability > 0) {
+      probabilities += character.probability;
+      ++read;
+    }
+    own.characters.push_back(std::move(character));
+  }
+  own.confidence = read == 0 ? 0.0f : float(probabilities / double(read));
+  return own;
+}
+
+// The line read by the model at `stretch` (after `context`, if any) and
+// settled by the rules.
+Settled settledAt(const LineReader& reader, const LineImage& line,
+                  const cv::Mat& context, double stretch) {
+  DecodedLine decoded = readLine(reader, line, context, stretch);
   LineReading reading{std::move(decoded.characters), line.ink, line.boxHeight,
                       line.boxHeight * kEmPerBoxHeight};
   settleLine(reading);
   return {{std::move(reading.text), decoded.confidence},
           reading.mayHaveMergedRepeats};
+}
+
+// The line read and settled; where its ink shows narrow glyphs that may
+// have merged, read once more stretched further, and that reading kept if
+// it only puts back repeated characters.
+ReadLine readAndSettle(const LineReader& reader, const LineImage& line,
+                       const cv::Mat& context) {
+  Settled first = settledAt(reader, line, context, kStretch);
+  if (first.mayHaveMergedRepeats) {
+    Settled closer = settledAt(reader, line, context, kCloserStretch);
+    if (onlyRepeatsAdded(first.line.text, closer.line.text)) {
+      return std::move(closer.line);
+    }
+  }
+  return std::move(first.line);
 }
 
 }  // namespace
@@ -136,7 +206,10 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
 }
 
 std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
-                                const std::vector<cv::Rect2f>& boxes) {
+                                const std::vector<TextLine>& lines) {
+  std::vector<cv::Rect2f> boxes;
+  boxes.reserve(lines.size());
+  for (const TextLine& line : lines) boxes.push_back(line.box);
   // The lines are shared out over the cores, the widest (for its height)
   // first: each worker cuts out, reads and settles the next one whenever
   // it is free, so the narrow ones left at the end even the work out. Each
@@ -158,12 +231,24 @@ std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
     if (line.pixels.empty()) {
       return;
     }
-    const Settled first = readAndSettle(reader, line, kStretch);
-    results[i] = first.line;
-    if (first.mayHaveMergedRepeats) {
-      Settled closer = readAndSettle(reader, line, kCloserStretch);
-      if (onlyRepeatsAdded(first.line.text, closer.line.text)) {
-        results[i] = std::move(closer.line);
+    auto readAfterLineAbove = [&] {
+      const LineImage above = lineImageOf(bgra, *lines[i].lineAbove);
+      return above.pixels.empty()
+                 ? ReadLine{}
+                 : readAndSettle(reader, line, contextFor(above, line));
+    };
+    if (lines[i].foundUnderLineAbove) {
+      results[i] = readAfterLineAbove();
+      return;
+    }
+    results[i] = readAndSettle(reader, line, {});
+    // A short line the model reads alone too doubtfully to keep, as it
+    // does a lone "一？", may read better after the line above.
+    if (results[i].confidence < kMinConfidence && lines[i].lineAbove &&
+        boxes[i].width <= kMostShortLineWidth * boxes[i].height) {
+      ReadLine afterAbove = readAfterLineAbove();
+      if (afterAbove.confidence > results[i].confidence) {
+        results[i] = std::move(afterAbove);
       }
     }
   });

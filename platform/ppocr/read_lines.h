@@ -8,6 +8,7 @@
 
 #include "platform/image.h"
 #include "platform/ppocr/models/line_reader.h"
+#include "platform/ppocr/models/text_line.h"
 #include "platform/ppocr/rules/line_ink.h"
 
 namespace ppocr {
@@ -54,20 +55,27 @@ struct LineImage {
 [[nodiscard]] std::pair<float, float> ownRows(
     const std::vector<cv::Rect2f>& boxes, std::size_t i);
 
+// Lines read with a mean character probability below this are noise
+// (icons, picture edges) rather than text. PaddleOCR drops them the same
+// way, with its drop_score of 0.5.
+inline constexpr float kMinConfidence = 0.5f;
+
 struct ReadLine {
   std::string text;
   float confidence = 0;  // mean probability of the characters read
 };
 
-// The text of each box of `bgra` (8-bit BGRA, boxes in its pixels), in the
+// The text of each line of `bgra` (8-bit BGRA, boxes in its pixels), in the
 // order given: each line is cut out with a margin, its emoji painted over,
-// read by `reader`, and settled by the rules (rules/line_rules.h) from the
-// ink of the box's own rows (ownRows). A line whose ink shows narrow glyphs
+// read by `reader` (a short line found under the line above after the
+// start of that line: TextLine), and settled by the rules
+// (rules/line_rules.h) from the ink of the box's own rows (ownRows). A line
+// whose ink shows narrow glyphs
 // that may have merged is read once more, stretched further, and that reading
 // kept if it only puts back repeated characters. The lines are read on several
 // threads; a failure on any is rethrown.
 [[nodiscard]] std::vector<ReadLine> readLines(
     const LineReader& reader, const cv::Mat& bgra,
-    const std::vector<cv::Rect2f>& boxes);
+    const std::vector<TextLine>& lines);
 
 }  // namespace ppocr

@@ -18,11 +18,6 @@
 namespace ppocr {
 namespace {
 
-// Lines read with a mean character probability below this are noise
-// (icons, picture edges) rather than text. PaddleOCR drops them the same
-// way, with its drop_score of 0.5.
-constexpr float kMinConfidence = 0.5f;
-
 // True when every pixel has the colour of the first. Such a picture (an
 // empty or not yet painted area) holds no text, so the detection model, the
 // largest fixed part of a recognition, need not run on it.
@@ -95,17 +90,17 @@ std::vector<platform::Observation> Recognizer::recognize(
   models_->recognition.limitRunsTo(deadline);
   try {
     const cv::Mat pixels = pixelsOf(image);
-    const std::vector<cv::Rect2f> boxes = models_->detector.detect(pixels);
+    const std::vector<TextLine> found = models_->detector.detect(pixels);
     const std::vector<ReadLine> lines =
-        readLines(models_->reader, pixels, boxes);
+        readLines(models_->reader, pixels, found);
     const double width = image.width();
     const double height = image.height();
     std::vector<platform::Observation> observations;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
       if (lines[i].text.empty() || lines[i].confidence < kMinConfidence) {
         continue;
       }
-      const cv::Rect2f& box = boxes[i];
+      const cv::Rect2f& box = found[i].box;
       observations.push_back(
           {{box.x / width, 1.0 - (box.y + box.height) / height,
             box.width / width, box.height / height},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,6 +139,55 @@ TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
   ASSERT_NE(read, observations.end());
   EXPECT_EQ(read->best->text, "林一一");
   EXPECT_GE(pixelBox(*read, chat.image).height, 11);
+}
+
+// A message's last line of one or two thin or slanted glyphs: the
+// detection model finds none of these lines ("——", "一。"), or finds it
+// and the recognition model reads it alone as too doubtful to keep
+// ("一？"). Each is read after the start of the line above it.
+TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
+  using Antialias = render::TextDrawing::Antialias;
+  using Hinting = render::TextDrawing::Hinting;
+  struct Case {
+    std::uint32_t seed;  // of the varied chat holding the line
+    render::TextDrawing drawing;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {4000151,
+       {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
+       "——"},
+      {4000266, {Antialias::Grey, Hinting::Slight, "AR PL UMing CN"}, "——"},
+      {4000312,
+       {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
+       "一。"},
+      {4000280,
+       {Antialias::Grey, Hinting::Slight, "WenQuanYi Micro Hei"},
+       "一？"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    render::VariedChat varied = render::makeVariedChat(c.seed);
+    varied.style.drawing = c.drawing;
+    const render::Rendering chat = render::renderChat(
+        varied.width, varied.height, varied.conversation, varied.style);
+    const auto drawn = std::find_if(
+        chat.lines.begin(), chat.lines.end(),
+        [&](const render::TextLine& line) { return line.text == c.line; });
+    ASSERT_NE(drawn, chat.lines.end());
+
+    const std::vector<Observation> observations =
+        recognizer_->recognize(chat.image);
+
+    ASSERT_EQ(observations.size(), chat.lines.size()) << "no extra box";
+    const auto read = std::find_if(
+        observations.begin(), observations.end(), [&](const Observation& o) {
+          return intersectionOverUnion(pixelBox(o, chat.image), drawn->box) >
+                 0.3;
+        });
+    ASSERT_NE(read, observations.end());
+    EXPECT_EQ(read->best->text, c.line);
+  }
 }
 
 TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {

@@ -124,6 +124,7 @@ DecodedLine LineReader::decode(const float* probabilities, std::size_t steps,
   float spaceSince = 0;  // since the last character's run
   float spaceBefore = 0;
   float otherStrokes = 0;  // of the run going on, at its first step
+  float probability = 0;   // of the run going on, at its first step
   for (std::size_t t = 0; t <= steps; ++t) {
     std::size_t best = 0;
     float spaceHere = 0;
@@ -136,13 +137,14 @@ DecodedLine LineReader::decode(const float* probabilities, std::size_t steps,
       bestClasses[t] = best;
       if (best != 0 && best != previous) {
         probabilitySum += step[best];
+        probability = step[best];
       }
     }
     if (best != previous) {
       if (previous != 0) {
         characters.push_back({characters_.text(previous),
                               (float(runStart + t) / 2.0f - kShift) * stepWidth,
-                              spaceBefore, otherStrokes});
+                              spaceBefore, otherStrokes, probability});
         characterSteps.push_back(runStart);
         spaceSince = 0;
       }

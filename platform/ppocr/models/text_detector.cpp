@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "platform/ppocr/models/line_pieces.h"
+#include "platform/ppocr/models/short_lines.h"
 #include "platform/ppocr/rules/line_ink.h"
 
 namespace ppocr {
@@ -80,11 +81,11 @@ double boxScore(const cv::Mat& probability,
 // glyphs or split a line at a dash, and the box of a line that is mostly
 // such strokes ("林一一") can be lower than its glyphs. Each box is grown
 // up and down over rows of ink that go on from its own first and last
-// rows (by at most half its height), then left and right over ink columns
-// of its rows that follow on within this share of its height, so that the
-// line reader gets all of the line, and its true height. Both shares are
-// this program's own, set on tools/render's chat pictures.
-constexpr float kInkFollowsWithin = 0.3f;
+// rows (by at most this share of its height), then left and right over ink
+// columns of its rows that follow on within kInkFollowsWithin of its
+// height, so that the line reader gets all of the line, and its true
+// height. The share is this program's own, set on tools/render's chat
+// pictures.
 constexpr float kMostRowsGrown = 0.5f;
 
 // Grows `box` over rows of ink that go on from its first or last row, up
@@ -178,7 +179,7 @@ void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
 
 }  // namespace
 
-std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
+std::vector<TextLine> TextDetector::detect(const cv::Mat& bgra) {
   if (bgra.empty()) {
     return {};
   }
@@ -251,22 +252,24 @@ std::vector<cv::Rect2f> TextDetector::detect(const cv::Mat& bgra) {
 
   growOverInk(bgra, boxes);
   mergePiecesOfLines(bgra, boxes);
+  std::vector<TextLine> lines = withShortLinesBelow(bgra, boxes);
 
   // Reading order: by top edge, then boxes whose tops lie within a few
   // pixels of each other (one visual line) from left to right.
-  std::sort(boxes.begin(), boxes.end(),
-            [](const cv::Rect2f& a, const cv::Rect2f& b) {
-              return a.y != b.y ? a.y < b.y : a.x < b.x;
+  std::sort(lines.begin(), lines.end(),
+            [](const TextLine& a, const TextLine& b) {
+              return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x;
             });
-  for (std::size_t i = 1; i < boxes.size(); ++i) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     for (std::size_t j = i;
-         j > 0 && std::abs(boxes[j].y - boxes[j - 1].y) < kSameRowTolerance &&
-         boxes[j].x < boxes[j - 1].x;
+         j > 0 &&
+         std::abs(lines[j].box.y - lines[j - 1].box.y) < kSameRowTolerance &&
+         lines[j].box.x < lines[j - 1].box.x;
          --j) {
-      std::swap(boxes[j], boxes[j - 1]);
+      std::swap(lines[j], lines[j - 1]);
     }
   }
-  return boxes;
+  return lines;
 }
 
 }  // namespace ppocr

@@ -3,6 +3,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "platform/ppocr/models/text_line.h"
 #include "platform/ppocr/runtime/onnx_model.h"
 
 namespace ppocr {
@@ -15,10 +16,11 @@ class TextDetector {
  public:
   explicit TextDetector(OnnxModel& model) : model_(model) {}
 
-  // Boxes of the text lines of `bgra` (an 8-bit 4-channel image) in its
-  // pixels, origin top-left, in reading order: top to bottom, and left to
-  // right along a line.
-  [[nodiscard]] std::vector<cv::Rect2f> detect(const cv::Mat& bgra);
+  // The text lines of `bgra` (an 8-bit 4-channel image) in reading order:
+  // top to bottom, and left to right along a line. Short lines the model
+  // leaves out are looked for under the lines it found
+  // (withShortLinesBelow).
+  [[nodiscard]] std::vector<TextLine> detect(const cv::Mat& bgra);
 
  private:
   OnnxModel& model_;

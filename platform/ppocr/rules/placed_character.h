@@ -18,6 +18,11 @@ struct PlacedCharacter {
   // model gave either of the other two where it read this one. How sure it
   // was of which stroke it saw; 0 for other characters.
   float otherStrokes = 0;
+  // The probability the model gave the character where its run of steps
+  // starts (what the line's confidence is the mean of); 0 for characters
+  // put in after the model's reading (the ellipses the reader restores, the
+  // rules' own).
+  float probability = 0;
 };
 
 // The font size of a line's text is this share of its detected box's

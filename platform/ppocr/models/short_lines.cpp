@@ -1,0 +1,209 @@
+#include "platform/ppocr/models/short_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/ppocr/rules/line_ink.h"
+
+namespace ppocr {
+namespace {
+
+// All in box heights, the height of the box the line stands under. This
+// program's own, from the chat pictures of the benchmark's exploration
+// seeds (4,000,001 on, drawn the tuning set's ways): lines stand 1.2 to
+// 1.4 box heights apart, and a bubble's text keeps at least a box height
+// from the bubble's edge and from the next bubble's text.
+//
+// A box above is of the same column where it lies at most this far above
+// (the gap between one line's box and the next's) and is of like height.
+constexpr float kMostLineGap = 0.6f;
+constexpr float kLeastHeightRatio = 0.6f;
+// The room searched: from this far left of the column's edge (a glyph's
+// left bearing, or a box that starts a little into its first glyph) to
+// the box's right end, and from the box's foot down over rows that may
+// still be its own glyphs' ink (descenders the box stops short of), a gap,
+// and the line's ink.
+constexpr float kLeftSlack = 0.3f;
+constexpr float kMostOwnRows = 0.5f;
+constexpr float kLatestStart = 1.0f;
+constexpr float kMostInkHeight = 1.1f;
+// The line's ink starts at most this far right of the column's edge: its
+// first glyph's bearing, not an indent or a picture before it.
+constexpr float kLatestFirstInk = 0.6f;
+// It ends at least this far short of the box's right end: a line as long
+// as the box above is one the detector finds.
+constexpr float kLeastRoomAfter = 1.0f;
+
+// Whether `upper` is the box of the line above `lower` in one column.
+bool standsAbove(const cv::Rect2f& upper, const cv::Rect2f& lower) {
+  const float gap = lower.y - upper.br().y;
+  return upper.y < lower.y && gap <= kMostLineGap * lower.height &&
+         gap >= -kMostOwnRows * lower.height && upper.x < lower.br().x &&
+         upper.br().x > lower.x &&
+         std::min(upper.height, lower.height) >=
+             kLeastHeightRatio * std::max(upper.height, lower.height);
+}
+
+// The box of the line above `box` in its column: the lowest standing above
+// it; nullptr where there is none.
+const cv::Rect2f* lineAboveOf(const std::vector<cv::Rect2f>& boxes,
+                              const cv::Rect2f& box) {
+  const cv::Rect2f* above = nullptr;
+  for (const cv::Rect2f& other : boxes) {
+    if (standsAbove(other, box) &&
+        (above == nullptr || other.br().y > above->br().y)) {
+      above = &other;
+    }
+  }
+  return above;
+}
+
+// The left edge of the column `box` stands in: the leftmost start of the
+// boxes above it, line by line (a line may start with an emoji the
+// detector left out of its box).
+float columnLeft(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& box) {
+  float left = box.x;
+  const cv::Rect2f* line = &box;
+  // Each step goes a line up (standsAbove), so there are at most as many
+  // steps as boxes.
+  while ((line = lineAboveOf(boxes, *line)) != nullptr) {
+    left = std::min(left, line->x);
+  }
+  return left;
+}
+
+// The first run of rows of `rows` holding ink after the box's own (rows at
+// the top, continuing from it, at most `mostOwn` of them) and a blank,
+// if blank rows follow it.
+std::optional<InkRows> lineRows(const std::vector<bool>& rows, int mostOwn) {
+  const int count = int(rows.size());
+  int y = 0;
+  while (y < count && rows[y]) ++y;
+  if (y > mostOwn) return std::nullopt;
+  while (y < count && !rows[y]) ++y;
+  const int top = y;
+  while (y < count && rows[y]) ++y;
+  if (top >= count || y >= count) return std::nullopt;
+  return InkRows{top, y - 1};
+}
+
+// For every row of `region` (8-bit BGRA), whether one of its first
+// `columns` pixels lies kInkContrast or more off grey `background`.
+std::vector<bool> rowsOffBackground(const cv::Mat& region, int background,
+                                    int columns) {
+  std::vector<bool> rows(std::size_t(region.rows), false);
+  for (int y = 0; y < region.rows; ++y) {
+    const std::uint8_t* pixel = region.ptr<std::uint8_t>(y);
+    for (int x = 0; x < columns && !rows[std::size_t(y)]; ++x, pixel += 4) {
+      rows[std::size_t(y)] =
+          std::abs(pixel[0] + pixel[1] + pixel[2] - background) >= kInkContrast;
+    }
+  }
+  return rows;
+}
+
+bool overlapsAny(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& area) {
+  return std::any_of(boxes.begin(), boxes.end(), [&](const cv::Rect2f& box) {
+    return (box & area).area() > 0;
+  });
+}
+
+// The box of a short line under `box`, if one is there.
+std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
+                                         const std::vector<cv::Rect2f>& boxes,
+                                         const cv::Rect2f& box) {
+  const float height = box.height;
+  const cv::Rect image(0, 0, bgra.cols, bgra.rows);
+  const float column = columnLeft(boxes, box);
+  const int top = int(std::ceil(box.br().y));
+  const cv::Rect room =
+      cv::Rect(cv::Point(int(std::floor(column - kLeftSlack * height)), top),
+               cv::Point(int(std::ceil(box.br().x)),
+                         top + int(std::ceil((kLatestStart + kMostInkHeight) *
+                                             height)))) &
+      image;
+  if (room.width < 2 * height || room.height < 2 * height) {
+    return std::nullopt;
+  }
+  // The rows holding ink where the line's first glyph would stand, off the
+  // background of the box above.
+  const cv::Rect own = cv::Rect(box) & image;
+  if (own.empty()) return std::nullopt;
+  const int background = backgroundGrey(bgra(own));
+  const int firstGlyphEnd = std::min(
+      room.width,
+      int(std::ceil(column + (kLatestFirstInk + 1) * height)) - room.x);
+  const std::optional<InkRows> rows =
+      lineRows(rowsOffBackground(bgra(room), background, firstGlyphEnd),
+               int(kMostOwnRows * height));
+  if (!rows || rows->top > kLatestStart * height ||
+      rows->bottom - rows->top + 1 > kMostInkHeight * height) {
+    return std::nullopt;
+  }
+  // No box found there yet, from the box's foot to the line's.
+  if (overlapsAny(boxes,
+                  cv::Rect2f(float(room.x), float(room.y), float(room.width),
+                             float(rows->bottom + 1)))) {
+    return std::nullopt;
+  }
+  // The columns of the line's rows, on the background of the box above:
+  // its ink starts where the column's lines start, and glyphs follow on
+  // within a gap, up to a blank that lasts to the end of the room.
+  // (With the blank rows above and below it: a column's ink is told by its
+  // contrast, which a dash's single row does not have.)
+  const LineInk band(bgra(cv::Rect(room.x, room.y + rows->top - 1, room.width,
+                                   rows->bottom - rows->top + 3)));
+  if (std::abs(band.background() - background) > kSameGrey) {
+    return std::nullopt;
+  }
+  const std::vector<bool>& ink = band.columns();
+  const auto first = std::find(ink.begin(), ink.end(), true);
+  const int left = int(first - ink.begin());
+  if (left == 0 || left == room.width ||
+      room.x + left > column + kLatestFirstInk * height) {
+    return std::nullopt;
+  }
+  const int maxGap = std::max(1, int(kInkFollowsWithin * height));
+  int right = left;
+  for (int x = left + 1, gap = 0; x < room.width && gap <= maxGap; ++x) {
+    gap = ink[x] ? 0 : gap + 1;
+    if (ink[x]) right = x;
+  }
+  if (std::find(ink.begin() + right + 1, ink.end(), true) != ink.end() ||
+      room.width - 1 - right < kLeastRoomAfter * height) {
+    return std::nullopt;
+  }
+  // As high as the box above, centred on the ink, and not above that box's
+  // foot.
+  const float middle = float(room.y) + float(rows->top + rows->bottom + 1) / 2;
+  const cv::Rect2f line(float(room.x + left),
+                        std::max(box.br().y, middle - height / 2),
+                        float(right - left + 1), height);
+  if (overlapsAny(boxes, line)) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+std::vector<TextLine> withShortLinesBelow(
+    const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
+  std::vector<TextLine> lines;
+  for (const cv::Rect2f& box : boxes) {
+    const cv::Rect2f* above = lineAboveOf(boxes, box);
+    lines.push_back({box, above ? std::optional(*above) : std::nullopt});
+  }
+  std::vector<cv::Rect2f> taken = boxes;
+  for (const cv::Rect2f& box : boxes) {
+    if (const std::optional<cv::Rect2f> line =
+            shortLineBelow(bgra, taken, box)) {
+      taken.push_back(*line);
+      lines.push_back({*line, box, true});
+    }
+  }
+  return lines;
+}
+
+}  // namespace ppocr

@@ -1,0 +1,141 @@
+// A short last line the detector left out is found under the line above
+// it; ink that is not such a line, or a line already found, adds no box.
+
+#include "platform/ppocr/models/short_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const cv::Scalar kWhite(255, 255, 255, 255);
+const cv::Scalar kInk(30, 30, 30, 255);
+const cv::Scalar kDarkBubble(44, 44, 44, 255);
+const cv::Scalar kLightInk(220, 220, 220, 255);
+const cv::Scalar kLightPanel(238, 238, 238, 255);
+const cv::Scalar kBlueBubble(229, 136, 30, 255);  // BGRA
+const cv::Scalar kWarmFringe(60, 90, 200, 255);
+const cv::Scalar kCoolFringe(200, 90, 60, 255);
+
+// A line's box 20 pixels high from column 40, row 20, 200 wide, with
+// glyph-like blocks in it; the next line, if any, stands 26 rows lower.
+const cv::Rect2f kLine(40, 20, 200, 20);
+
+void drawGlyphs(cv::Mat& picture, const cv::Rect2f& box, cv::Scalar ink) {
+  for (int x = int(box.x) + 2; x + 12 < int(box.br().x); x += 18) {
+    picture(cv::Rect(x, int(box.y) + 3, 12, int(box.height) - 6)).setTo(ink);
+  }
+}
+
+TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
+  struct Case {
+    const char* name;
+    // What is drawn under the line (the line's glyphs are drawn first, in
+    // `ink` on `background`).
+    std::vector<std::pair<cv::Rect, cv::Scalar>> drawn;
+    // The short line's expected box, columns and middle row; none where
+    // nothing must be found.
+    std::optional<cv::Rect> found;
+    cv::Scalar background = kWhite;
+    cv::Scalar ink = kInk;
+    // Boxes found besides the line's.
+    std::vector<cv::Rect2f> others = {};
+  };
+  const cv::Rect dash(41, 55, 30, 2);
+  const std::vector<Case> cases = {
+      {"a dash alone on the next line",
+       {{dash, kInk}},
+       cv::Rect(41, 56, 30, 0)},
+      {"subpixel text: a dash with coloured ends",
+       {{dash, kInk},
+        {cv::Rect(40, 55, 1, 2), kWarmFringe},
+        {cv::Rect(71, 55, 1, 2), kCoolFringe}},
+       cv::Rect(40, 56, 32, 0)},
+      {"a dark theme: a light check mark",
+       {{cv::Rect(42, 52, 3, 6), kLightInk},
+        {cv::Rect(45, 49, 4, 9), kLightInk}},
+       cv::Rect(42, 53, 7, 0),
+       kDarkBubble,
+       kLightInk},
+      {"a glyph of another face, taller, after a descender of the line",
+       {{cv::Rect(60, 40, 3, 4), kInk}, {cv::Rect(43, 47, 14, 15), kInk}},
+       cv::Rect(43, 54, 14, 0)},
+      {"the next line has a box already",
+       {{dash, kInk}},
+       std::nullopt,
+       kWhite,
+       kInk,
+       {cv::Rect2f(40, 46, 32, 20)}},
+      {"ink indented from the column's edge",
+       {{cv::Rect(60, 55, 30, 2), kInk}},
+       std::nullopt},
+      {"ink as long as the line above",
+       {{cv::Rect(41, 55, 190, 2), kInk}},
+       std::nullopt},
+      {"ink on a panel of another background",
+       {{cv::Rect(0, 44, 300, 56), kDarkBubble}, {dash, kInk}},
+       std::nullopt},
+      {"ink on a light panel of another grey",
+       {{cv::Rect(0, 50, 300, 50), kLightPanel}, {dash, kInk}},
+       std::nullopt},
+      {"the edge of a strong bubble: another colour to the room's end",
+       {{cv::Rect(0, 50, 300, 50), kWhite}},
+       std::nullopt,
+       kBlueBubble,
+       kWhite},
+      {"ink taller than a line",
+       {{cv::Rect(41, 50, 10, 30), kInk}},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    cv::Mat picture(100, 300, CV_8UC4, c.background);
+    drawGlyphs(picture, kLine, c.ink);
+    for (const auto& [rect, colour] : c.drawn) picture(rect).setTo(colour);
+    std::vector<cv::Rect2f> boxes = {kLine};
+    boxes.insert(boxes.end(), c.others.begin(), c.others.end());
+
+    const std::vector<ppocr::TextLine> lines =
+        ppocr::withShortLinesBelow(picture, boxes);
+
+    ASSERT_EQ(lines.size(), boxes.size() + (c.found ? 1 : 0)) << c.name;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_EQ(lines[i].box, boxes[i]) << c.name;
+      EXPECT_FALSE(lines[i].foundUnderLineAbove) << c.name;
+    }
+    if (!c.found) continue;
+    const ppocr::TextLine& line = lines.back();
+    EXPECT_TRUE(line.foundUnderLineAbove) << c.name;
+    ASSERT_TRUE(line.lineAbove) << c.name;
+    EXPECT_EQ(*line.lineAbove, kLine) << c.name;
+    EXPECT_EQ(line.box.x, float(c.found->x)) << c.name;
+    EXPECT_EQ(line.box.width, float(c.found->width)) << c.name;
+    EXPECT_EQ(line.box.height, kLine.height) << c.name << ": as high as above";
+    EXPECT_NEAR(line.box.y + line.box.height / 2, float(c.found->y), 1.0f)
+        << c.name;
+  }
+}
+
+// The column's edge is where the lines above start: a line that begins
+// with an emoji the detector left out of its box does not move it.
+TEST(ShortLinesTest, TakesTheColumnsEdgeFromTheLinesAbove) {
+  cv::Mat picture(130, 300, CV_8UC4, kWhite);
+  const cv::Rect2f first(40, 20, 200, 20);
+  const cv::Rect2f afterEmoji(64, 46, 176, 20);  // an emoji at 40 to 60
+  drawGlyphs(picture, first, kInk);
+  drawGlyphs(picture, afterEmoji, kInk);
+  picture(cv::Rect(41, 81, 30, 2)).setTo(kInk);
+
+  const std::vector<ppocr::TextLine> lines =
+      ppocr::withShortLinesBelow(picture, {first, afterEmoji});
+
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].lineAbove, std::optional(first))
+      << "the line under the first knows it";
+  EXPECT_EQ(lines[2].box.x, 41.0f);
+  EXPECT_EQ(lines[2].lineAbove, std::optional(afterEmoji));
+}
+
+}  // namespace
