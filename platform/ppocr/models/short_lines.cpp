@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 
 #include "platform/ppocr/rules/line_ink.h"
@@ -47,32 +48,39 @@ bool standsAbove(const cv::Rect2f& upper, const cv::Rect2f& lower) {
              kLeastHeightRatio * std::max(upper.height, lower.height);
 }
 
-// The box of the line above `box` in its column: the lowest standing above
-// it; nullptr where there is none.
-const cv::Rect2f* lineAboveOf(const std::vector<cv::Rect2f>& boxes,
-                              const cv::Rect2f& box) {
-  const cv::Rect2f* above = nullptr;
-  for (const cv::Rect2f& other : boxes) {
-    if (standsAbove(other, box) &&
-        (above == nullptr || other.br().y > above->br().y)) {
-      above = &other;
+// For every box, the line above it in its column: the lowest box standing
+// above it, if any.
+std::vector<std::optional<std::size_t>> linesAbove(
+    const std::vector<cv::Rect2f>& boxes) {
+  std::vector<std::optional<std::size_t>> above(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+      if (standsAbove(boxes[j], boxes[i]) &&
+          (!above[i] || boxes[j].br().y > boxes[*above[i]].br().y)) {
+        above[i] = j;
+      }
     }
   }
   return above;
 }
 
-// The left edge of the column `box` stands in: the leftmost start of the
-// boxes above it, line by line (a line may start with an emoji the
-// detector left out of its box).
-float columnLeft(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& box) {
-  float left = box.x;
-  const cv::Rect2f* line = &box;
-  // Each step goes a line up (standsAbove), so there are at most as many
-  // steps as boxes.
-  while ((line = lineAboveOf(boxes, *line)) != nullptr) {
-    left = std::min(left, line->x);
+// For every box, the left edge of the column it stands in: the leftmost
+// start of the boxes above it, line by line (a line may start with an
+// emoji the detector left out of its box). Taken from the top down: a box
+// stands above another only if its top is higher.
+std::vector<float> columnLefts(
+    const std::vector<cv::Rect2f>& boxes,
+    const std::vector<std::optional<std::size_t>>& above) {
+  std::vector<std::size_t> order(boxes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return boxes[a].y < boxes[b].y;
+  });
+  std::vector<float> lefts(boxes.size());
+  for (const std::size_t i : order) {
+    lefts[i] = above[i] ? std::min(boxes[i].x, lefts[*above[i]]) : boxes[i].x;
   }
-  return left;
+  return lefts;
 }
 
 // The first run of rows of `rows` holding ink after the box's own (rows at
@@ -111,13 +119,13 @@ bool overlapsAny(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& area) {
   });
 }
 
-// The box of a short line under `box`, if one is there.
+// The box of a short line under `box`, whose column's left edge is
+// `column`, if one is there where none of `boxes` lies.
 std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
                                          const std::vector<cv::Rect2f>& boxes,
-                                         const cv::Rect2f& box) {
+                                         const cv::Rect2f& box, float column) {
   const float height = box.height;
   const cv::Rect image(0, 0, bgra.cols, bgra.rows);
-  const float column = columnLeft(boxes, box);
   const int top = int(std::ceil(box.br().y));
   const cv::Rect room =
       cv::Rect(cv::Point(int(std::floor(column - kLeftSlack * height)), top),
@@ -190,17 +198,19 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
 
 std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
+  const std::vector<std::optional<std::size_t>> above = linesAbove(boxes);
+  const std::vector<float> columns = columnLefts(boxes, above);
   std::vector<TextLine> lines;
-  for (const cv::Rect2f& box : boxes) {
-    const cv::Rect2f* above = lineAboveOf(boxes, box);
-    lines.push_back({box, above ? std::optional(*above) : std::nullopt});
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    lines.push_back(
+        {boxes[i], above[i] ? std::optional(boxes[*above[i]]) : std::nullopt});
   }
   std::vector<cv::Rect2f> taken = boxes;
-  for (const cv::Rect2f& box : boxes) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (const std::optional<cv::Rect2f> line =
-            shortLineBelow(bgra, taken, box)) {
+            shortLineBelow(bgra, taken, boxes[i], columns[i])) {
       taken.push_back(*line);
-      lines.push_back({*line, box, true});
+      lines.push_back({*line, boxes[i], true});
     }
   }
   return lines;

@@ -14,23 +14,25 @@ namespace ppocr {
 inline constexpr float kInkFollowsWithin = 0.3f;
 
 // The detection model finds no line of one or two glyphs made of thin
-// level or slanted strokes ("——", "一。", "✔", "～", even "山"), which is
-// how a wrapped message often ends: the last line of a bubble, under a
-// line the detector did find. Under each of `boxes` of `bgra` (8-bit BGRA)
-// this looks for such a line and adds a box for it, as high as the box
-// above:
-// a run of ink rows apart from that box's by blank rows and ending in blank
-// rows above a line's height, whose ink starts where the lines above start
-// (the left edge of the column of boxes the box stands in) and ends well
-// inside that box's width, on the background of the box above, where no
-// box lies yet. The lines of `boxes`, in their order, and then the short
-// lines found, each with the box it was found under. A short line is read
-// like any other (after the start of the line above), so that noise read
-// from it is dropped by the reading's confidence.
+// level or slanted strokes ("——", "一。", "✔", "～"), which is how a
+// wrapped message often ends: the last line of a bubble, under a line the
+// detector did find. Under each of `boxes` of `bgra` (8-bit BGRA) this
+// looks for such a line: a run of ink rows apart from the box's by blank
+// rows and followed by blank rows, no higher than a line, whose ink starts
+// where the lines above start (the left edge of the column of boxes the box
+// stands in), ends well short of the box's right end, and lies on the box's
+// background, where no box lies yet. Its box is as high as the box above,
+// centred on the ink.
+//
+// Returns the lines of `boxes`, in their order, each with the line above it
+// in its column if any, and then the short lines found, each with the box
+// it was found under. The line reader reads a short line after the start of
+// the line above, and noise read there is dropped by the reading's
+// confidence like any other.
 //
 // Relies on: chat text standing in one left-aligned column inside its
-// bubble, one line under the other at one pitch, on one background; what
-// is drawn in a face is no matter, since only where the ink lies is read.
+// bubble, one line under the other, on one background; what is drawn in a
+// face is no matter, since only where the ink lies is read.
 [[nodiscard]] std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes);
 
