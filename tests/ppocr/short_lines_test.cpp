@@ -119,7 +119,9 @@ TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
 }
 
 // The column's edge is where the lines above start: a line that begins
-// with an emoji the detector left out of its box does not move it.
+// with an emoji the detector left out of its box does not move it, and a
+// sender's name above the bubble, on the chat's background and further
+// left, is no line of the column.
 TEST(ShortLinesTest, TakesTheColumnsEdgeFromTheLinesAbove) {
   cv::Mat picture(130, 300, CV_8UC4, kWhite);
   const cv::Rect2f first(40, 20, 200, 20);
@@ -136,6 +138,22 @@ TEST(ShortLinesTest, TakesTheColumnsEdgeFromTheLinesAbove) {
       << "the line under the first knows it";
   EXPECT_EQ(lines[2].box.x, 41.0f);
   EXPECT_EQ(lines[2].lineAbove, std::optional(afterEmoji));
+
+  // A dark theme: the name on the chat's background, the bubble lighter.
+  cv::Mat dark(110, 300, CV_8UC4, cv::Scalar(17, 17, 17, 255));
+  dark(cv::Rect(35, 30, 230, 70)).setTo(kDarkBubble);
+  const cv::Rect2f name(30, 10, 60, 16);
+  const cv::Rect2f text(45, 34, 200, 20);
+  drawGlyphs(dark, name, kLightInk);
+  drawGlyphs(dark, text, kLightInk);
+  dark(cv::Rect(47, 70, 30, 2)).setTo(kLightInk);
+
+  const std::vector<ppocr::TextLine> bubble =
+      ppocr::withShortLinesBelow(dark, {name, text});
+
+  ASSERT_EQ(bubble.size(), 3u);
+  EXPECT_FALSE(bubble[1].lineAbove) << "the name is no line of the bubble";
+  EXPECT_EQ(bubble[2].box.x, 47.0f);
 }
 
 }  // namespace

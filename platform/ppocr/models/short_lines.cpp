@@ -49,13 +49,20 @@ bool standsAbove(const cv::Rect2f& upper, const cv::Rect2f& lower) {
 }
 
 // For every box, the line above it in its column: the lowest box standing
-// above it, if any.
+// above it on the same background (a sender's name above a bubble stands
+// on the chat's background, and further left), if any.
 std::vector<std::optional<std::size_t>> linesAbove(
-    const std::vector<cv::Rect2f>& boxes) {
+    const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
+  const cv::Rect image(0, 0, bgra.cols, bgra.rows);
+  std::vector<int> backgrounds;
+  for (const cv::Rect2f& box : boxes) {
+    backgrounds.push_back(backgroundGrey(bgra(cv::Rect(box) & image)));
+  }
   std::vector<std::optional<std::size_t>> above(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     for (std::size_t j = 0; j < boxes.size(); ++j) {
       if (standsAbove(boxes[j], boxes[i]) &&
+          std::abs(backgrounds[j] - backgrounds[i]) <= kSameGrey &&
           (!above[i] || boxes[j].br().y > boxes[*above[i]].br().y)) {
         above[i] = j;
       }
@@ -198,7 +205,7 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
 
 std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
-  const std::vector<std::optional<std::size_t>> above = linesAbove(boxes);
+  const std::vector<std::optional<std::size_t>> above = linesAbove(bgra, boxes);
   const std::vector<float> columns = columnLefts(boxes, above);
   std::vector<TextLine> lines;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
