@@ -190,6 +190,31 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
   }
 }
 
+// What stands alone on a message's last line under its text: an emoji
+// gives no box of its own, one ideograph is read.
+TEST_F(RecognizerTest, ReadsNothingOnAnEmojiAloneOnAMessagesLastLine) {
+  using Kind = render::Message::Kind;
+  const std::string firstLine = "明天下午三点开会大家记得";  // fills a line
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {firstLine + "😀", {firstLine}},
+      {firstLine + "带😀", {firstLine, "带"}},
+  };
+  for (const auto& [drawn, read] : cases) {
+    SCOPED_TRACE(drawn);
+    const render::Rendering chat =
+        render::renderChat(360, 200, {"", {{Kind::Outgoing, "", drawn}}});
+    ASSERT_EQ(chat.lines.size(), 2u) << "the message wraps";
+
+    const std::vector<Observation> observations =
+        recognizer_->recognize(chat.image);
+
+    ASSERT_EQ(observations.size(), read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(observations[i].best->text, read[i]);
+    }
+  }
+}
+
 TEST_F(RecognizerTest, ReadsATitleStripAsOneLine) {
   const std::string title = "Design Review 设计评审";
   const render::Rendering strip = render::renderTitleStrip(650, title);
