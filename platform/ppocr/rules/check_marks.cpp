@@ -101,9 +101,8 @@ void settleCheckMarks(LineReading& line) {
         character.text != "~") {
       continue;
     }
-    const auto run =
-        inkRunNear(ink, character.center, int(std::ceil(kReach * fontSize)));
-    if (!run || shared(*run, i)) continue;
+    const auto run = ownInkRun(line, i);
+    if (!run) continue;
     const std::optional<MarkShape> mark = shapeOf(line.ink, *run);
     if (!mark) continue;
     if (looksLikeCheckMark(*mark, fontSize) ||

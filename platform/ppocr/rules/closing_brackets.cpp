@@ -53,7 +53,6 @@ void settleClosingBrackets(LineReading& line) {
   if (line.ink.empty() || line.fontSize <= 0) return;
   std::optional<InkRows> span;
   bool spanMeasured = false;
-  const int reach = int(std::ceil(kReach * line.fontSize));
   // The closing brackets owed, innermost last.
   std::vector<std::string> open;
   for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -84,12 +83,8 @@ void settleClosingBrackets(LineReading& line) {
         spanMeasured = true;
       }
       if (!span) continue;
-      const auto run =
-          inkRunNear(line.ink.columns(), characters[i].center, reach);
-      if (!run || placedOnByOther(characters, i, run->left, run->right,
-                                  line.fontSize)) {
-        continue;
-      }
+      const auto run = ownInkRun(line, i);
+      if (!run) continue;
       const std::optional<InkRows> rows = line.ink.extent(*run);
       if (!rows) continue;
       const float height = float(rows->bottom - rows->top + 1);

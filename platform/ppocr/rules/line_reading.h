@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +31,20 @@ struct LineReading {
 
 // Every rule takes the line and settles it in place.
 using LineRule = void (*)(LineReading&);
+
+// The run of ink characters[i] is placed on (within kReach font sizes of
+// its place), if that ink is its own: no other character is placed on it,
+// nor within kOwnMargin of it unless `neighboursMayTouch` (a digit's
+// comma stands close to its ink).
+[[nodiscard]] inline std::optional<InkRun> ownInkRun(
+    const LineReading& line, std::size_t i, bool neighboursMayTouch = false) {
+  const auto run = inkRunNear(line.ink.columns(), line.characters[i].center,
+                              int(std::ceil(kReach * line.fontSize)));
+  if (!run || placedOnByOther(line.characters, i, run->left, run->right,
+                              neighboursMayTouch ? 0.0f : line.fontSize)) {
+    return std::nullopt;
+  }
+  return run;
+}
 
 }  // namespace ppocr

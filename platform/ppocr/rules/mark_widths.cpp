@@ -98,17 +98,6 @@ std::optional<float> drawnCell(const LineReading& line, std::size_t i,
   return float(*before + glyph->width() + *after) / pitch;
 }
 
-// The run of ink of characters[i], if no other character is placed on it
-// (a digit's neighbour, as a comma, stands close to its ink).
-std::optional<InkRun> ownRun(const LineReading& line, std::size_t i) {
-  const auto run = inkRunNear(line.ink.columns(), line.characters[i].center,
-                              int(std::ceil(kReach * line.fontSize)));
-  if (!run || placedOnByOther(line.characters, i, run->left, run->right, 0)) {
-    return std::nullopt;
-  }
-  return run;
-}
-
 float middleOf(const InkRun& run) { return float(run.left + run.right) / 2; }
 
 // The width of a digit as drawn: over every row of digits side by side,
@@ -131,7 +120,7 @@ std::optional<float> digitAdvance(const LineReading& line) {
     inRow = 0;
   };
   for (std::size_t i = 0; i < line.characters.size(); ++i) {
-    const auto run = isDigit(line.characters[i].text) ? ownRun(line, i)
+    const auto run = isDigit(line.characters[i].text) ? ownInkRun(line, i, true)
                                                       : std::optional<InkRun>();
     if (!run) {
       endRow();
@@ -166,7 +155,7 @@ void settleYenSigns(LineReading& line) {
       characters[i].text = "¥";  // its ink runs into the digit's
       continue;
     }
-    const auto digit = ownRun(line, i + 1);
+    const auto digit = ownInkRun(line, i + 1, true);
     if (!digit) continue;
     if (!advance) advance = digitAdvance(line);
     if (!advance || *advance <= 0) return;
