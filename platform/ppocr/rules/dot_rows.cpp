@@ -15,8 +15,14 @@ namespace {
 // A dot's ink is at most this share of a font size wide and high.
 constexpr float kDotSize = 0.3f;
 // Dots whose middle lies above this share of the text's height, from its
-// top, stand at mid height; the rest on the baseline.
-constexpr float kMidHeight = 0.7f;
+// top, stand at mid height; the rest on the baseline. Measured with
+// pango-view in Noto Sans CJK SC, WenQuanYi Micro Hei and AR PL UMing CN
+// (12 to 16 px at scale 1 and 2, greyscale and subpixel, every hinting):
+// a Chinese ellipsis's dots at 0.46 to 0.55, and an ellipsis after Latin
+// words at 0.38 to 0.56 where a face centres it too; full stops at 0.68 to
+// 0.85 of a line of Latin words whose descenders reach below them, and
+// lower still beside ideographs.
+constexpr float kMidHeight = 0.6f;
 // The dots of one row lie within this many rows of each other's middles.
 constexpr float kSameRow = 1.0f;
 // Dots nothing was read on are an ellipsis only where there are at least
@@ -25,7 +31,7 @@ constexpr float kSameRow = 1.0f;
 // blobs at its top, and a Latin ellipsis's dots on the baseline, whose
 // reading the model does not leave out).
 constexpr std::size_t kLeastUnreadDots = 3;
-constexpr std::pair<float, float> kMiddleBand = {0.3f, 0.7f};
+constexpr std::pair<float, float> kMiddleBand = {0.3f, kMidHeight};
 
 bool isDotReading(const std::string& text) {
   return text == "." || text == "．" || text == "·" || text == "…" ||

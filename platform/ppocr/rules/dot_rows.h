@@ -14,7 +14,7 @@ namespace ppocr {
 // more dots than that: the model merges runs of narrow glyphs ("..." read
 // as ".."), and those become one "." per dot. A row of three dots or more
 // that nothing was read on, between two characters or after the last, its
-// middle between 0.3 and 0.7 of the text's height, is an ellipsis too.
+// middle between 0.3 and 0.6 of the text's height, is an ellipsis too.
 //
 // Relies on: each dot of a row being a small blob of ink of its own, all
 // at one height, with no glyph between them; a row of two or more between
