@@ -32,6 +32,8 @@ constexpr float kSameRow = 1.0f;
 // reading the model does not leave out).
 constexpr std::size_t kLeastUnreadDots = 3;
 constexpr std::pair<float, float> kMiddleBand = {0.3f, kMidHeight};
+// The dots of a Chinese ellipsis "……".
+constexpr std::size_t kDotsOfAPair = 6;
 
 bool isDotReading(const std::string& text) {
   return text == "." || text == "．" || text == "·" || text == "…" ||
@@ -147,7 +149,15 @@ void settleDotRows(LineReading& line) {
           std::all_of(characters.begin() + std::ptrdiff_t(first),
                       characters.begin() + std::ptrdiff_t(end),
                       [](const PlacedCharacter& c) { return c.text == "."; });
-      if (stops && end - first >= 2 && dots.size() > end - first) {
+      // The reader puts back a Chinese ellipsis over a row of steps the
+      // model gave its dots a share of, and at a line's end the blank after
+      // the last dot counts in that row: fewer than its six dots, on the
+      // baseline, are full stops.
+      const bool shortPair = end - first == 1 &&
+                             characters[first].text == "……" &&
+                             dots.size() < kDotsOfAPair;
+      if ((stops && end - first >= 2 && dots.size() > end - first) ||
+          shortPair) {
         std::vector<PlacedCharacter> read;
         for (const Dot& dot : dots) read.push_back({".", dot.center, 0.0f});
         read.front().spaceBefore = characters[first].spaceBefore;
