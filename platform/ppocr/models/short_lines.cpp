@@ -51,16 +51,23 @@ bool standsAbove(const cv::Rect2f& upper, const cv::Rect2f& lower) {
              kLeastHeightRatio * std::max(upper.height, lower.height);
 }
 
-// For every box, the line above it in its column: the lowest box standing
-// above it on the same background (a sender's name above a bubble stands
-// on the chat's background, and further left), if any.
-std::vector<std::optional<std::size_t>> linesAbove(
-    const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
+// The background of every box: its commonest grey.
+std::vector<int> backgroundsOf(const cv::Mat& bgra,
+                               const std::vector<cv::Rect2f>& boxes) {
   const cv::Rect image(0, 0, bgra.cols, bgra.rows);
   std::vector<int> backgrounds;
   for (const cv::Rect2f& box : boxes) {
     backgrounds.push_back(backgroundGrey(bgra(cv::Rect(box) & image)));
   }
+  return backgrounds;
+}
+
+// For every box, the line above it in its column (`backgrounds` holds
+// theirs): the lowest box standing above it on the same background (a sender's
+// name above a bubble stands on the chat's background, and further left), if
+// any.
+std::vector<std::optional<std::size_t>> linesAbove(
+    const std::vector<cv::Rect2f>& boxes, const std::vector<int>& backgrounds) {
   std::vector<std::optional<std::size_t>> above(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     for (std::size_t j = 0; j < boxes.size(); ++j) {
@@ -130,10 +137,12 @@ bool overlapsAny(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& area) {
 }
 
 // The box of a short line under `box`, whose column's left edge is
-// `column`, if one is there where none of `boxes` lies.
+// `column` and whose background is `background`, if one is there where
+// none of `boxes` lies.
 std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
                                          const std::vector<cv::Rect2f>& boxes,
-                                         const cv::Rect2f& box, float column) {
+                                         const cv::Rect2f& box, float column,
+                                         int background) {
   const float height = box.height;
   const cv::Rect image(0, 0, bgra.cols, bgra.rows);
   const int top = int(std::ceil(box.br().y));
@@ -148,9 +157,6 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
   }
   // The rows holding ink where the line's first glyph would stand, off the
   // background of the box above.
-  const cv::Rect own = cv::Rect(box) & image;
-  if (own.empty()) return std::nullopt;
-  const int background = backgroundGrey(bgra(own));
   const int firstGlyphEnd = std::min(
       room.width,
       int(std::ceil(column + (kLatestFirstInk + 1) * height)) - room.x);
@@ -208,7 +214,9 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
 
 std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
-  const std::vector<std::optional<std::size_t>> above = linesAbove(bgra, boxes);
+  const std::vector<int> backgrounds = backgroundsOf(bgra, boxes);
+  const std::vector<std::optional<std::size_t>> above =
+      linesAbove(boxes, backgrounds);
   const std::vector<float> columns = columnLefts(boxes, above);
   std::vector<TextLine> lines;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -218,7 +226,7 @@ std::vector<TextLine> withShortLinesBelow(
   std::vector<cv::Rect2f> taken = boxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (const std::optional<cv::Rect2f> line =
-            shortLineBelow(bgra, taken, boxes[i], columns[i])) {
+            shortLineBelow(bgra, taken, boxes[i], columns[i], backgrounds[i])) {
       taken.push_back(*line);
       lines.push_back({*line, boxes[i], true});
     }
