@@ -154,10 +154,10 @@ int main(int argc, char** argv) {
     }();
     const cv::Mat pixels = ppocr::pixelsOf(rendering.image);
     for (const ppocr::TextLine& found : detector.detect(pixels)) {
-      // Short lines found under another line are read after that line's
-      // start, which no record holds: the model learns from the lines the
-      // detection model finds.
-      if (found.lineAbove) continue;
+      // Short lines found from the ink under another line are read after
+      // that line's start, which no record holds: the model learns from
+      // the lines the detection model finds.
+      if (found.foundUnderLineAbove) continue;
       const cv::Rect2f& box = found.box;
       const render::TextLine* drawn = drawnLineOf(box, rendering.lines);
       const ppocr::LineImage line = ppocr::lineImageOf(pixels, box);
