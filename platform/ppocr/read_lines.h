@@ -67,13 +67,14 @@ struct ReadLine {
 
 // The text of each line of `bgra` (8-bit BGRA, boxes in its pixels), in the
 // order given: each line is cut out with a margin, its emoji painted over,
-// read by `reader` (a short line found under the line above after the
-// start of that line: TextLine), and settled by the rules
-// (rules/line_rules.h) from the ink of the box's own rows (ownRows). A line
-// whose ink shows narrow glyphs
-// that may have merged is read once more, stretched further, and that reading
-// kept if it only puts back repeated characters. The lines are read on several
-// threads; a failure on any is rethrown.
+// read by `reader`, and settled by the rules (rules/line_rules.h) from the
+// ink of the box's own rows (ownRows). A short line found from the ink
+// under the line above is read after the start of that line (TextLine), and
+// so is a short line the model reads alone with less than kMinConfidence,
+// where that reading is surer. A line whose ink shows narrow glyphs that
+// may have merged is read once more, stretched further, and that reading
+// kept if it only puts back repeated characters. The lines are read on
+// several threads; a failure on any is rethrown.
 [[nodiscard]] std::vector<ReadLine> readLines(
     const LineReader& reader, const cv::Mat& bgra,
     const std::vector<TextLine>& lines);
