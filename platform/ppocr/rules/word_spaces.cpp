@@ -92,7 +92,11 @@ void joinWithWordSpaces(LineReading& line) {
     if (i > 0) {
       const PlacedCharacter& before = characters[i - 1];
       const PlacedCharacter& after = characters[i];
-      const bool latinPair = isLatin(before.text) && isLatin(after.text);
+      // Full stops side by side are a row of dots ("..."), which holds no
+      // word space: AR PL UMing sets its full stops half a font size apart.
+      const bool dots = before.text == "." && after.text == ".";
+      const bool latinPair =
+          isLatin(before.text) && isLatin(after.text) && !dots;
       const bool mixedPair =
           (isLatin(before.text) && isIdeograph(after.text)) ||
           (isIdeograph(before.text) && isLatin(after.text));
