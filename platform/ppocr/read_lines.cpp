@@ -59,72 +59,107 @@ struct Settled {
   bool mayHaveMergedRepeats = false;
 };
 
-// The start of `above`'s image to read before `line`: kContextEms font
-// sizes of `line`'s, cut at a blank column, at `line`'s height.
-cv::Mat contextFor(const LineImage& above, const LineImage& line) {
+// The start of the line above, read before a line: its image and its
+// band's pixels over the same columns.
+struct LineStart {
+  cv::Mat pixels;
+  cv::Mat band;
+};
+
+// The start of `above` to read before `line`: kContextEms font sizes of
+// `line`'s, cut at a blank column, at `line`'s height.
+LineStart lineStartOf(const LineImage& above, const LineImage& line) {
   const std::vector<bool>& ink = above.ink.columns();
   int cut =
       std::min(above.pixels.cols,
                int(std::ceil(kContextEms * line.boxHeight * kEmPerBoxHeight)));
   while (cut < above.pixels.cols && cut < int(ink.size()) && ink[cut]) ++cut;
-  cv::Mat context = above.pixels.colRange(0, cut);
-  if (context.rows != line.pixels.rows) {
-    cv::resize(cv::Mat(context), context,
-               cv::Size(context.cols, line.pixels.rows), 0, 0,
-               cv::INTER_LINEAR);
+  LineStart start{above.pixels.colRange(0, cut), cv::Mat()};
+  if (start.pixels.rows != line.pixels.rows) {
+    cv::resize(cv::Mat(start.pixels), start.pixels,
+               cv::Size(cut, line.pixels.rows), 0, 0, cv::INTER_LINEAR);
   }
-  return context;
+  // The band as drawn, without blending its two greys where it is
+  // resized.
+  if (!above.band.empty() && !line.band.empty() && above.band.cols >= cut) {
+    start.band = above.band.colRange(0, cut);
+    if (start.band.rows != line.band.rows) {
+      cv::resize(cv::Mat(start.band), start.band, cv::Size(cut, line.band.rows),
+                 0, 0, cv::INTER_NEAREST);
+    }
+  }
+  return start;
 }
 
-// The model's reading of `line` at `stretch`, read after `context` where
-// there is one: the characters read on the line's own part, placed in its
-// own image, and the mean of their probabilities.
-DecodedLine readLine(const LineReader& reader, const LineImage& line,
-                     const cv::Mat& context, double stretch) {
-  if (context.empty()) {
-    return reader.read(line.pixels, stretch, line.boxHeight);
+// The line read by the model at `stretch` and settled by the rules. A line
+// read after `start` (when it has pixels) keeps the characters read on its
+// own part, placed in its own image, with the mean of their probabilities
+// for its confidence; its characters are settled together with those of
+// the start, against the ink of both.
+Settled settledAt(const LineReader& reader, const LineImage& line,
+                  const LineStart& start, double stretch) {
+  const float fontSize = line.boxHeight * kEmPerBoxHeight;
+  if (start.pixels.empty()) {
+    DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
+    LineReading reading{std::move(decoded.characters), line.ink, line.boxHeight,
+                        fontSize};
+    settleLine(reading);
+    return {{std::move(reading.text), decoded.confidence},
+            reading.mayHaveMergedRepeats};
   }
   cv::Mat joined;
-  cv::hconcat(context, line.pixels, joined);
+  cv::hconcat(start.pixels, line.pixels, joined);
   DecodedLine decoded = reader.read(joined, stretch, line.boxHeight);
-  const float offset = float(context.cols);
-  DecodedLine own;
+  const float offset = float(start.pixels.cols);
   double probabilities = 0;
   std::size_t read = 0;
-  for (PlacedCharacter& character : decoded.characters) {
-    if (character.center < offset) continue;
-    if (own.characters.empty() && character.text == " ") continue;
-    character.center -= offset;
-    if (character.probability > 0) {
+  for (const PlacedCharacter& character : decoded.characters) {
+    if (character.center >= offset && character.probability > 0) {
       probabilities += character.probability;
       ++read;
     }
-    own.characters.push_back(std::move(character));
   }
-  own.confidence = read == 0 ? 0.0f : float(probabilities / double(read));
-  return own;
-}
-
-// The line read by the model at `stretch` (after `context`, if any) and
-// settled by the rules.
-Settled settledAt(const LineReader& reader, const LineImage& line,
-                  const cv::Mat& context, double stretch) {
-  DecodedLine decoded = readLine(reader, line, context, stretch);
-  LineReading reading{std::move(decoded.characters), line.ink, line.boxHeight,
-                      line.boxHeight * kEmPerBoxHeight};
-  settleLine(reading);
-  return {{std::move(reading.text), decoded.confidence},
-          reading.mayHaveMergedRepeats};
+  const float confidence =
+      read == 0 ? 0.0f : float(probabilities / double(read));
+  LineInk bothInk;
+  if (!start.band.empty()) {
+    cv::Mat bothBands;
+    cv::hconcat(start.band, line.band, bothBands);
+    bothInk = LineInk(bothBands);
+  }
+  // The start of the line above is no neighbour of the line's first
+  // character: a space stands between them, as at a word's edge.
+  std::vector<PlacedCharacter> characters;
+  for (PlacedCharacter& character : decoded.characters) {
+    if (character.center >= offset &&
+        (characters.empty() || characters.back().center < offset)) {
+      characters.push_back({" ", offset - 1, 1.0f});
+    }
+    characters.push_back(std::move(character));
+  }
+  LineReading both{std::move(characters), bothInk, line.boxHeight, fontSize};
+  settleCharacters(both);
+  std::vector<PlacedCharacter> own;
+  for (PlacedCharacter& character : both.characters) {
+    if (character.center < offset) continue;
+    if (own.empty() && character.text == " ") continue;
+    character.center -= offset;
+    own.push_back(std::move(character));
+  }
+  LineReading reading{std::move(own), line.ink, line.boxHeight, fontSize};
+  reading.mayHaveMergedRepeats = both.mayHaveMergedRepeats;
+  settleText(reading);
+  return {{std::move(reading.text), confidence}, reading.mayHaveMergedRepeats};
 }
 
 // The line read and settled; where its ink shows narrow glyphs that may
 // have merged, read once more stretched further, and that reading kept if
 // it only puts back repeated characters.
 ReadLine readAndSettle(const LineReader& reader, const LineImage& line,
-                       const cv::Mat& context) {
-  Settled first = settledAt(reader, line, context, kStretch);
+                       const LineStart& start) {
+  Settled first = settledAt(reader, line, start, kStretch);
   if (first.mayHaveMergedRepeats) {
-    Settled closer = settledAt(reader, line, context, kCloserStretch);
+    Settled closer = settledAt(reader, line, start, kCloserStretch);
     if (onlyRepeatsAdded(first.line.text, closer.line.text)) {
       return std::move(closer.line);
     }
@@ -202,7 +237,7 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
     cv::GaussianBlur(pixels, blurred, cv::Size(0, 0), kTwoToneBlur);
     pixels = blurred;
   }
-  return {pixels, std::move(ink), box.height};
+  return {pixels, std::move(ink), box.height, bandPixels};
 }
 
 std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
@@ -235,7 +270,7 @@ std::vector<ReadLine> readLines(const LineReader& reader, const cv::Mat& bgra,
       const LineImage above = lineImageOf(bgra, *lines[i].lineAbove);
       return above.pixels.empty()
                  ? ReadLine{}
-                 : readAndSettle(reader, line, contextFor(above, line));
+                 : readAndSettle(reader, line, lineStartOf(above, line));
     };
     if (lines[i].foundUnderLineAbove) {
       results[i] = readAfterLineAbove();

@@ -32,11 +32,12 @@ inline constexpr double kCloserStretch = 2.0;
 // One line to read: the box's rows with a margin above and below and room
 // on both sides, its emoji painted over and, where its text is drawn
 // without antialiasing, blurred a little for the model; and the ink of the
-// box's own rows over the same columns, as drawn.
+// box's own rows over the same columns, as drawn, and those rows' pixels.
 struct LineImage {
   cv::Mat pixels;
   LineInk ink;
   float boxHeight = 0;
+  cv::Mat band;
 };
 
 // The line of `box` of `bgra` as the model reads it; no pixels when the

@@ -144,7 +144,8 @@ TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
 // A message's last line of one or two thin or slanted glyphs: the
 // detection model finds none of these lines ("——", "一。"), or finds it
 // and the recognition model reads it alone as too doubtful to keep
-// ("一？"). Each is read after the start of the line above it.
+// ("一？"). Each is read after the start of the line above it, and settled
+// against that line's ink.
 TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
   using Antialias = render::TextDrawing::Antialias;
   using Hinting = render::TextDrawing::Hinting;
@@ -164,6 +165,10 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
       {4000280,
        {Antialias::Grey, Hinting::Slight, "WenQuanYi Micro Hei"},
        "一？"},
+      // Told from "√" by its strokes' weight against the line above's.
+      {4000034,
+       {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
+       "✔"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);

@@ -51,12 +51,23 @@ constexpr std::array<LineRule, 14> kRules = {
     removeDoubledDegree,
 };
 
+// Where the rules on the text begin: the joining of the characters.
+constexpr std::size_t kFirstTextRule = 11;
+static_assert(kRules[kFirstTextRule] == joinWithWordSpaces);
+
 }  // namespace
 
 void settleLine(LineReading& line) {
-  for (const LineRule rule : kRules) {
-    rule(line);
-  }
+  settleCharacters(line);
+  settleText(line);
+}
+
+void settleCharacters(LineReading& line) {
+  for (std::size_t i = 0; i < kFirstTextRule; ++i) kRules[i](line);
+}
+
+void settleText(LineReading& line) {
+  for (std::size_t i = kFirstTextRule; i < kRules.size(); ++i) kRules[i](line);
 }
 
 }  // namespace ppocr
