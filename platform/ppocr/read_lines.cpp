@@ -121,12 +121,28 @@ Settled settledAt(const LineReader& reader, const LineImage& line,
   }
   const float confidence =
       read == 0 ? 0.0f : float(probabilities / double(read));
-  LineInk bothInk;
-  if (!start.band.empty()) {
-    cv::Mat bothBands;
-    cv::hconcat(start.band, line.band, bothBands);
-    bothInk = LineInk(bothBands);
+  // The characters read on the line's own part, placed in its own image.
+  auto ownPart = [&](std::vector<PlacedCharacter>& characters) {
+    std::vector<PlacedCharacter> own;
+    for (PlacedCharacter& character : characters) {
+      if (character.center < offset) continue;
+      if (own.empty() && character.text == " ") continue;
+      character.center -= offset;
+      own.push_back(std::move(character));
+    }
+    return own;
+  };
+  if (start.band.empty()) {
+    // No ink of the start to measure against: the line is settled alone.
+    LineReading reading{ownPart(decoded.characters), line.ink, line.boxHeight,
+                        fontSize};
+    settleLine(reading);
+    return {{std::move(reading.text), confidence},
+            reading.mayHaveMergedRepeats};
   }
+  cv::Mat bothBands;
+  cv::hconcat(start.band, line.band, bothBands);
+  const LineInk bothInk(bothBands);
   // The start of the line above is no neighbour of the line's first
   // character: a space stands between them, as at a word's edge.
   std::vector<PlacedCharacter> characters;
@@ -139,14 +155,8 @@ Settled settledAt(const LineReader& reader, const LineImage& line,
   }
   LineReading both{std::move(characters), bothInk, line.boxHeight, fontSize};
   settleCharacters(both);
-  std::vector<PlacedCharacter> own;
-  for (PlacedCharacter& character : both.characters) {
-    if (character.center < offset) continue;
-    if (own.empty() && character.text == " ") continue;
-    character.center -= offset;
-    own.push_back(std::move(character));
-  }
-  LineReading reading{std::move(own), line.ink, line.boxHeight, fontSize};
+  LineReading reading{ownPart(both.characters), line.ink, line.boxHeight,
+                      fontSize};
   reading.mayHaveMergedRepeats = both.mayHaveMergedRepeats;
   settleText(reading);
   return {{std::move(reading.text), confidence}, reading.mayHaveMergedRepeats};
