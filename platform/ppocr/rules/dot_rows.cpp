@@ -60,20 +60,34 @@ std::vector<Dot> dotRowBetween(const LineReading& line, float from, float to) {
       ++x;
       continue;
     }
-    InkRun run{x, x};
-    while (run.right + 1 < int(ink.size()) && ink[run.right + 1]) ++run.right;
-    x = run.right + 1;
-    const std::optional<InkRows> extent = line.ink.extent(run);
-    const bool inside = float(run.left) > from && float(run.right) < to;
-    if (!extent || !inside) continue;
-    if (run.width() > most || extent->bottom - extent->top + 1 > most) {
-      // A glyph: the neighbours' own ink may reach past the middles the
-      // model placed them at, but none stands between two dots.
-      glyphs.push_back(run);
-      continue;
+    InkRun joined{x, x};
+    while (joined.right + 1 < int(ink.size()) && ink[joined.right + 1]) {
+      ++joined.right;
     }
-    dots.push_back({float(run.left + run.right + 1) / 2.0f,
-                    float(extent->top + extent->bottom) / 2.0f});
+    x = joined.right + 1;
+    // Dots the fringes of subpixel text join are dots apart; a glyph stays
+    // whole, whatever faint columns it has.
+    std::vector<InkRun> marks = line.ink.marksOf(joined);
+    const bool allDots =
+        std::all_of(marks.begin(), marks.end(), [&](const InkRun& mark) {
+          const std::optional<InkRows> rows = line.ink.extent(mark);
+          return rows && mark.width() <= most &&
+                 rows->bottom - rows->top + 1 <= most;
+        });
+    if (!allDots) marks = {joined};
+    for (const InkRun& run : marks) {
+      const std::optional<InkRows> extent = line.ink.extent(run);
+      const bool inside = float(run.left) > from && float(run.right) < to;
+      if (!extent || !inside) continue;
+      if (run.width() > most || extent->bottom - extent->top + 1 > most) {
+        // A glyph: the neighbours' own ink may reach past the middles the
+        // model placed them at, but none stands between two dots.
+        glyphs.push_back(run);
+        continue;
+      }
+      dots.push_back({float(run.left + run.right + 1) / 2.0f,
+                      float(extent->top + extent->bottom) / 2.0f});
+    }
   }
   // The dots of a row stand at one height; a smaller or stray bit of a
   // neighbour's glyph does not.

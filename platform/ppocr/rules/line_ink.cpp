@@ -80,6 +80,24 @@ LineInk::LineInk(const cv::Mat& band) {
   text_ = extent({0, width() - 1});
 }
 
+std::vector<InkRun> LineInk::marksOf(const InkRun& run) const {
+  int strongest = 0;
+  for (int x = run.left; x <= run.right; ++x) {
+    strongest = std::max(strongest, contrasts_[x]);
+  }
+  std::vector<InkRun> marks;
+  for (int x = run.left; x <= run.right; ++x) {
+    if (contrasts_[x] * 2 < strongest) continue;
+    if (!marks.empty() && marks.back().right == x - 1) {
+      marks.back().right = x;
+    } else {
+      marks.push_back({x, x});
+    }
+  }
+  if (marks.size() < 2) return {run};
+  return marks;
+}
+
 std::optional<InkRows> LineInk::extent(const InkRun& run) const {
   std::optional<InkRows> extent;
   for (int x = run.left; x <= run.right; ++x) {

@@ -77,6 +77,13 @@ class LineInk {
   // The first and last rows of ink pixels anywhere: the text's extent.
   [[nodiscard]] const std::optional<InkRows>& text() const { return text_; }
 
+  // The run split into the marks it joins: the runs of its strong columns
+  // (whose contrast is at least half the run's strongest), where faint
+  // columns lie between them. Subpixel antialiasing draws a fringe column
+  // on either side of a stem, a third or less of its contrast, so two marks
+  // two blank columns apart ("!!", the dots of "…") are one run of ink.
+  // The run itself where its strong columns are one run.
+  [[nodiscard]] std::vector<InkRun> marksOf(const InkRun& run) const;
   // The first and last rows of ink pixels in any of the run's columns;
   // nullopt when none holds any.
   [[nodiscard]] std::optional<InkRows> extent(const InkRun& run) const;

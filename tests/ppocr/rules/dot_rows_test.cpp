@@ -101,9 +101,7 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
       {"subpixel text: the dots' fringes fill the blanks between them",
        {{"中", 0, 12}, {".", 18, 19}, {".", 30, 31}, {"文", 50, 62}},
        fringed(dots(7)),
-       "中……文",
-       "the fringes fill the two blank columns between the dots, so the "
-       "row is one run of ink and no dot is counted"},
+       "中……文"},
       {"another face: wider ideographs, dots one pixel wide 5 apart",
        {{"中", 0, 13}, {".", 18, 18}, {".", 33, 33}, {"文", 49, 62}},
        {{"", 0, 13},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <utility>
 #include <vector>
 
 #include "tests/ppocr/rules/rule_fixture.h"
@@ -182,6 +183,37 @@ TEST(LineInkTest, TellsTextDrawnWithoutAntialiasingByItsTwoGreys) {
         << c.name;
   }
   EXPECT_FALSE(LineInk{cv::Mat()}.drawnWithoutAntialiasing());
+}
+
+// Two marks whose subpixel fringes meet between them are one run of ink
+// and two marks; a glyph's run of one strong stretch stays whole.
+TEST(LineInkTest, SplitsARunIntoTheMarksFaintColumnsJoin) {
+  using rule_fixture::Glyph;
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::vector<std::pair<int, int>> marks;  // of the band's first run
+  };
+  const std::vector<Case> cases = {
+      {"two fringed marks two blank columns apart",
+       {{"", 8, 9, false, 2, 12, 30, true},
+        {"", 12, 13, false, 2, 12, 30, true}},
+       {{8, 9}, {12, 13}}},
+      {"one fringed glyph", {{"", 8, 13, false, 2, 12, 30, true}}, {{7, 14}}},
+      {"two marks in a lighter grey, not fringed",
+       {{"", 8, 9, false, 2, 12, 120}, {"", 10, 11, false, 2, 12, 30}},
+       {{8, 11}}},
+  };
+  for (const Case& c : cases) {
+    const LineInk ink(rule_fixture::bandOf(c.glyphs, 24));
+    const auto run = ppocr::inkRunNear(ink.columns(), 10, 4);
+    ASSERT_TRUE(run) << c.name;
+    std::vector<std::pair<int, int>> marks;
+    for (const InkRun& mark : ink.marksOf(*run)) {
+      marks.emplace_back(mark.left, mark.right);
+    }
+    EXPECT_EQ(marks, c.marks) << c.name;
+  }
 }
 
 TEST(LineInkTest, SummarisesAnEmptyBandAsNoInk) {
