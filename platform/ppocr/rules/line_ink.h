@@ -80,9 +80,10 @@ class LineInk {
   // The run split into the marks it joins: the runs of its strong columns
   // (whose contrast is at least half the run's strongest), where faint
   // columns lie between them. Subpixel antialiasing draws a fringe column
-  // on either side of a stem, a third or less of its contrast, so two marks
-  // two blank columns apart ("!!", the dots of "…") are one run of ink.
-  // The run itself where its strong columns are one run.
+  // on either side of a stem, fainter than the stem, so two marks two blank
+  // columns apart ("!!", the dots of "…") are one run of ink, their
+  // fringes meeting between them. The half is this program's own. The run
+  // itself where its strong columns are one run.
   [[nodiscard]] std::vector<InkRun> marksOf(const InkRun& run) const;
   // The first and last rows of ink pixels in any of the run's columns;
   // nullopt when none holds any.
