@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "tests/ppocr/rules/rule_fixture.h"
+
 namespace {
 
 const cv::Scalar kWhite(255, 255, 255, 255);
@@ -17,8 +19,6 @@ const cv::Scalar kDarkBubble(44, 44, 44, 255);
 const cv::Scalar kLightInk(220, 220, 220, 255);
 const cv::Scalar kLightPanel(238, 238, 238, 255);
 const cv::Scalar kBlueBubble(229, 136, 30, 255);  // BGRA
-const cv::Scalar kWarmFringe(60, 90, 200, 255);
-const cv::Scalar kCoolFringe(200, 90, 60, 255);
 
 // A line's box 20 pixels high from column 40, row 20, 200 wide, with
 // glyph-like blocks in it; the next line, if any, stands 26 rows lower.
@@ -51,8 +51,8 @@ TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
        cv::Rect(41, 56, 30, 0)},
       {"subpixel text: a dash with coloured ends",
        {{dash, kInk},
-        {cv::Rect(40, 55, 1, 2), kWarmFringe},
-        {cv::Rect(71, 55, 1, 2), kCoolFringe}},
+        {cv::Rect(40, 55, 1, 2), rule_fixture::kWarmFringe},
+        {cv::Rect(71, 55, 1, 2), rule_fixture::kCoolFringe}},
        cv::Rect(40, 56, 32, 0)},
       {"a dark theme: a light check mark",
        {{cv::Rect(42, 52, 3, 6), kLightInk},
