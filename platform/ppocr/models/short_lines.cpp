@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <optional>
@@ -115,21 +114,6 @@ std::optional<InkRows> lineRows(const std::vector<bool>& rows, int mostOwn) {
   return InkRows{top, y - 1};
 }
 
-// For every row of `region` (8-bit BGRA), whether one of its first
-// `columns` pixels lies kInkContrast or more off grey `background`.
-std::vector<bool> rowsOffBackground(const cv::Mat& region, int background,
-                                    int columns) {
-  std::vector<bool> rows(std::size_t(region.rows), false);
-  for (int y = 0; y < region.rows; ++y) {
-    const std::uint8_t* pixel = region.ptr<std::uint8_t>(y);
-    for (int x = 0; x < columns && !rows[std::size_t(y)]; ++x, pixel += 4) {
-      rows[std::size_t(y)] =
-          std::abs(pixel[0] + pixel[1] + pixel[2] - background) >= kInkContrast;
-    }
-  }
-  return rows;
-}
-
 bool overlapsAny(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& area) {
   return std::any_of(boxes.begin(), boxes.end(), [&](const cv::Rect2f& box) {
     return (box & area).area() > 0;
@@ -160,8 +144,11 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
   const int firstGlyphEnd = std::min(
       room.width,
       int(std::ceil(column + (kLatestFirstInk + 1) * height)) - room.x);
+  if (firstGlyphEnd <= 0) return std::nullopt;
+  const LineInk firstGlyph(
+      bgra(cv::Rect(room.x, room.y, firstGlyphEnd, room.height)), background);
   const std::optional<InkRows> rows =
-      lineRows(rowsOffBackground(bgra(room), background, firstGlyphEnd),
+      lineRows(firstGlyph.rowsWithInk({0, firstGlyphEnd - 1}),
                int(kMostOwnRows * height));
   if (!rows || rows->top > kLatestStart * height ||
       rows->bottom - rows->top + 1 > kMostInkHeight * height) {

@@ -54,7 +54,7 @@ int commonestGrey(const cv::Mat& greys) {
 
 }  // namespace
 
-LineInk::LineInk(const cv::Mat& band) {
+LineInk::LineInk(const cv::Mat& band, std::optional<int> background) {
   if (band.empty()) {
     return;
   }
@@ -64,7 +64,7 @@ LineInk::LineInk(const cv::Mat& band) {
   for (std::size_t x = 0; x < contrasts_.size(); ++x) {
     columns_[x] = contrasts_[x] >= kInkContrast;
   }
-  background_ = commonestGrey(greys);
+  background_ = background ? *background : commonestGrey(greys);
   cv::absdiff(greys, cv::Scalar(background_), distance_);
   mask_ = distance_ >= kInkContrast;
   rows_.resize(columns_.size());

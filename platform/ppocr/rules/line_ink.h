@@ -11,10 +11,10 @@ namespace ppocr {
 // A pixel's grey is the sum of its blue, green and red levels (0 to 765).
 // A column holds ink where its darkest and lightest greys lie at least
 // kInkContrast apart; a pixel is ink where its grey lies that far from the
-// band's background, its commonest grey. Plain backgrounds (white, a
-// bubble's green or grey, a dark theme's panels) stay within a few levels
-// of themselves. The contrast, 48 levels a channel, is this program's own,
-// tuned on tools/render's chat pictures in Noto Sans CJK SC with greyscale
+// band's background, its commonest grey (or one given). Plain backgrounds
+// (white, a bubble's green or grey, a dark theme's panels) stay within a few
+// levels of themselves. The contrast, 48 levels a channel, is this program's
+// own, tuned on tools/render's chat pictures in Noto Sans CJK SC with greyscale
 // antialiasing, 12 to 16 px at scale 1 and 2 (the benchmark's tuning set
 // before it varied how the text is drawn).
 //
@@ -61,12 +61,16 @@ struct InkRows {
 class LineInk {
  public:
   LineInk() = default;
-  explicit LineInk(const cv::Mat& band);
+  // The ink off the band's commonest grey, or off `background` where that
+  // is known from elsewhere (a region that may reach past the bubble of the
+  // line it belongs to).
+  explicit LineInk(const cv::Mat& band,
+                   std::optional<int> background = std::nullopt);
 
   [[nodiscard]] bool empty() const { return columns_.empty(); }
   [[nodiscard]] int width() const { return int(columns_.size()); }
   [[nodiscard]] int height() const { return mask_.rows; }
-  // The band's commonest grey.
+  // The band's commonest grey, or the background it was given.
   [[nodiscard]] int background() const { return background_; }
   // For every column, its lightest grey less its darkest.
   [[nodiscard]] const std::vector<int>& contrasts() const { return contrasts_; }
