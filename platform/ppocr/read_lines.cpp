@@ -99,13 +99,18 @@ LineStart lineStartOf(const LineImage& above, const LineImage& line) {
 Settled settledAt(const LineReader& reader, const LineImage& line,
                   const LineStart& start, double stretch) {
   const float fontSize = line.boxHeight * kEmPerBoxHeight;
-  if (start.pixels.empty()) {
-    DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
-    LineReading reading{std::move(decoded.characters), line.ink, line.boxHeight,
+  // The line's own characters settled alone, against its own ink.
+  auto settledAlone = [&](std::vector<PlacedCharacter> characters,
+                          float confidence) -> Settled {
+    LineReading reading{std::move(characters), line.ink, line.boxHeight,
                         fontSize};
     settleLine(reading);
-    return {{std::move(reading.text), decoded.confidence},
+    return {{std::move(reading.text), confidence},
             reading.mayHaveMergedRepeats};
+  };
+  if (start.pixels.empty()) {
+    DecodedLine decoded = reader.read(line.pixels, stretch, line.boxHeight);
+    return settledAlone(std::move(decoded.characters), decoded.confidence);
   }
   cv::Mat joined;
   cv::hconcat(start.pixels, line.pixels, joined);
@@ -132,13 +137,9 @@ Settled settledAt(const LineReader& reader, const LineImage& line,
     }
     return own;
   };
+  // No ink of the start to measure against: the line is settled alone.
   if (start.band.empty()) {
-    // No ink of the start to measure against: the line is settled alone.
-    LineReading reading{ownPart(decoded.characters), line.ink, line.boxHeight,
-                        fontSize};
-    settleLine(reading);
-    return {{std::move(reading.text), confidence},
-            reading.mayHaveMergedRepeats};
+    return settledAlone(ownPart(decoded.characters), confidence);
   }
   cv::Mat bothBands;
   cv::hconcat(start.band, line.band, bothBands);
