@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "platform/platform_error.h"
-#include "platform/ppocr/runtime/model_files.h"
 #include "platform/ppocr/models/character_list.h"
 #include "platform/ppocr/models/line_reader.h"
 #include "platform/ppocr/models/text_detector.h"
-#include "platform/ppocr/runtime/onnx_model.h"
 #include "platform/ppocr/read_lines.h"
+#include "platform/ppocr/runtime/model_files.h"
+#include "platform/ppocr/runtime/onnx_model.h"
 
 namespace ppocr {
 namespace {
@@ -57,8 +57,9 @@ struct Recognizer::Models {
 // short run's time. A failure of the detection model is reported first.
 //
 // Detection is one large run, spread over the cores. Recognition is many
-// small runs, one per line, which are spread over the cores a line each;
-// each of them runs on one thread.
+// small runs, one or more per line (a line may be read again stretched
+// further, or after the line above), which are spread over the cores a line
+// each; each of them runs on one thread.
 std::unique_ptr<Recognizer::Models> Recognizer::load(
     const std::filesystem::path& directory) {
   const ModelFiles files = modelFilesFor(directory);

@@ -27,7 +27,9 @@ class Recognizer {
   // One observation per text line, in top-to-bottom reading order, each with
   // exactly one candidate (the text and, as its confidence, the mean
   // probability of the characters read) and a bounding box normalized to
-  // `image` with the origin at its bottom-left corner. No model run begins
+  // `image` with the origin at its bottom-left corner. A line read as no
+  // text, or with a confidence under kMinConfidence (noise: icons, picture
+  // edges), gives none. No model run begins
   // after `deadline`: one that would throws platform::PlatformError with
   // platform::kRecognitionTimedOut. Throws platform::PlatformError, or
   // std::bad_alloc when memory runs out.

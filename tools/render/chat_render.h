@@ -61,8 +61,8 @@ struct TextDrawing {
 // How a chat area looks: the messenger's light default, or any of the
 // themes, text sizes and bubble colours its users set.
 struct ChatStyle {
-  double textSize = 14;                    // message text, pixels per point
-  double smallTextSize = 12;               // senders' names and time stamps
+  double textSize = 14;       // message text, points (pixels at scale 1)
+  double smallTextSize = 12;  // senders' names and time stamps
   Colour background{0.961, 0.961, 0.961};  // #F5F5F5
   Colour incomingBubble{1, 1, 1};
   Colour outgoingBubble{0.584, 0.925, 0.412};  // #95EC69

@@ -3,8 +3,9 @@
 // the ways desktops draw it (greyscale or subpixel antialiasing, three
 // hintings, the given CJK families, 12 to 16 px, scale 1 and 2, light and
 // dark themes), finds their lines with the recognizer's own detector, cuts
-// each out as the recognizer does, and writes it as the model reads it,
-// with the text drawn there.
+// each out as the recognizer does (but with its ink band taken over the
+// box's whole rows: the recognizer leaves out rows that a neighbouring box
+// shares), and writes it as the model reads it, with the text drawn there.
 //
 //   training-lines MESSAGES FIRST_SEED PICTURES BACKBONE OUT FAMILY...
 //

@@ -17,11 +17,6 @@ struct DecodedLine {
   float confidence = 0;  // mean probability of the characters read
 };
 
-// Reads the characters of a line image with the PP-OCR recognition model:
-// the line is scaled to the model's height of 48 pixels, the model gives
-// character probabilities for every 8-pixel step along it, and CTC greedy
-// decoding turns them into characters, placed at their columns of the
-// line's image.
 // `line` (8-bit BGRA) scaled to the model's input height, its width
 // stretched across by `stretch` beyond its own proportions: what the model
 // reads, before padding and normalization.
@@ -35,6 +30,11 @@ struct LineInput {
 };
 [[nodiscard]] LineInput lineInputOf(const cv::Mat& scaled);
 
+// Reads the characters of a line image with the PP-OCR recognition model:
+// the line is scaled to the model's height of 48 pixels, the model gives
+// character probabilities for every 8-pixel step along it, and CTC greedy
+// decoding turns them into characters, placed at their columns of the
+// line's image.
 class LineReader {
  public:
   LineReader(OnnxModel& model, const CharacterList& characters);

@@ -20,9 +20,9 @@ inline bool isLatinWordCharacter(const std::string& text) {
   return isDigit(text) || isSmall(text) || isCapital(text);
 }
 
-// One ideograph: a character with Unicode's Ideographic property (the CJK
-// unified ideographs and their extensions, the compatibility ideographs,
-// and "〇" and "〆").
+// One ideograph: a character with Unicode's Ideographic property (among
+// them the CJK unified ideographs and their extensions, the compatibility
+// ideographs, "〇", "〆" and the Hangzhou numerals).
 [[nodiscard]] bool isIdeograph(const std::string& text);
 
 // Chinese text: an ideograph, or one character of the CJK Symbols and

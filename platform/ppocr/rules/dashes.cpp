@@ -120,7 +120,7 @@ std::optional<float> ideographsMiddle(const LineReading& line) {
 // Digits and capitals are about this many font sizes high: 0.61 to 0.62
 // in AR PL UMing CN, 0.75 to 0.79 in Noto Sans CJK SC and WenQuanYi Micro
 // Hei (13 to 28 px), so a font size taken from their height against 0.7
-// is at most an eighth off either way.
+// is at most 13 % off either way.
 constexpr float kCapitalHeight = 0.7f;
 
 // The font size that strokes are measured in. The box of a line of Latin

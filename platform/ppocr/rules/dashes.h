@@ -13,14 +13,16 @@ namespace ppocr {
 // two ideographs "一一" that touch; in between the ideograph "一" (about
 // one font size long) or the dash "—" (about 0.8). The ideograph from a
 // dash is told by how high the stroke sits against the middle of the
-// line's ideographs: "一" at it or above, a dash below. Where that does not
-// tell (AR PL UMing draws both at the middle, and a line may hold no other
-// ideograph), "一" is read where one of the row of such strokes side by
-// side ends in a serif taller than it (as Ming faces end "一", and no face
-// a dash), or where Chinese text (an ideograph, a CJK or full-width mark)
-// stands next to it or to the row ("一一切"); "一一" only where the ink
-// also thins at some column of its middle. A stroke whose ink is shorter
-// than 0.2 font sizes keeps the model's reading.
+// line's ideographs: "一" clearly above it (0.025 font sizes or more), a
+// dash clearly below (0.045 or more). Where that does not tell (AR PL UMing
+// draws both at the middle, and a line may hold no other ideograph), a
+// stroke about a font size long is "一" where one of the row of such
+// strokes side by side ends in a serif taller than it (as Ming faces end
+// "一", and no face a dash), or where Chinese text (an ideograph, a CJK or
+// full-width mark) stands next to it or to the row ("一一切"); a double
+// length stroke is "一一" only where Chinese text stands next to it and its
+// ink thins at some column of its middle (a serif does not count there). A
+// stroke whose ink is shorter than 0.2 font sizes keeps the model's reading.
 //
 // Relies on: dashes and "一" being one level stroke, thin from top to
 // bottom, whose length in font sizes sets them apart in CJK fonts; and on

@@ -34,8 +34,8 @@ constexpr std::array<LineRule, 14> kRules = {
     // After the lookalikes: the case of an "o" that the neighbours made a
     // letter is told by its height.
     settleLetterCase,
-    // It looks at "√" and "v" only, so it comes after the letter case,
-    // which may settle a "v" read on ink of a capital's height as "V".
+    // It looks at "√", "v", "V" and the tildes, so the case the letter
+    // case gave a "v" on a check mark's ink does not matter to it.
     settleCheckMarks,
     settleDegreeSigns,
     // Before the mark widths, which would settle the width of a comma that

@@ -18,7 +18,7 @@ namespace {
 constexpr float kSpaceLikely = 0.02f;
 // Above this, a wide enough blank gap in the ink makes it a space too.
 constexpr float kSpacePossible = 0.001f;
-// Between a Chinese character and a Latin one, the glyphs' own margins make
+// Between an ideograph and a Latin character, the glyphs' own margins make
 // the ink useless; only the model's probability counts.
 constexpr float kMixedSpaceLikely = 0.005f;
 // Blank gaps between letters this share of the box height wide can be word

@@ -7,9 +7,9 @@ namespace ppocr {
 // Joins the characters into the line's text, with a space put back
 // between two Latin characters (letters, digits, ASCII punctuation; not
 // two full stops, which are a row of dots) that stand a word space apart
-// on the line, and between a Chinese character and
-// a Latin one where the model all but read a space. A space the model read
-// between two Chinese characters whose blank is a glyph wide (0.9 font
+// on the line, and between an ideograph and
+// a Latin character where the model all but read a space. A space the model
+// read between two Chinese characters whose blank is a glyph wide (0.9 font
 // sizes or more) is left out: an emoji was painted over there, and a
 // picture is no text. The recognition model
 // often runs English words together although it gives the space a small

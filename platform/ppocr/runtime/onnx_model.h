@@ -24,19 +24,20 @@ namespace ppocr {
 // platform::PlatformError, or std::bad_alloc when memory runs out.
 void prepareRuntime();
 
-// One model run by an ONNX Runtime session on the CPU, with one float input
-// and one float output. A model in ONNX Runtime's own format (an .ort file)
-// is already optimized and runs straight from the bytes read from its file;
-// an ONNX model (any other file) is optimized for this processor as it is
-// loaded.
+// One model run by an ONNX Runtime session on the CPU, with one float input;
+// its first output is the one read. A model in ONNX Runtime's own format (an
+// .ort file) is already optimized and runs straight from the bytes read from
+// its file; an ONNX model (any other file) is optimized for this processor as
+// it is loaded.
 class OnnxModel {
  public:
   using Clock = std::chrono::steady_clock;
 
   // Loads the model to run each operator on up to `threads` threads. Throws
   // platform::PlatformError naming the file when it is missing, changes
-  // while it is read or ONNX Runtime cannot load it, std::bad_alloc when
-  // memory runs out.
+  // while it is read or ONNX Runtime cannot load it, platform::PlatformError
+  // with platform::kNoThread when a worker thread cannot start,
+  // std::bad_alloc when memory runs out.
   OnnxModel(const std::filesystem::path& file, int threads);
 
   // Runs the model on `input` (a tensor of the given shape, borrowed, not
