@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ppocr/rules/cell_pitch.h"
 #include "platform/ppocr/rules/character_kinds.h"
@@ -216,6 +217,77 @@ bool isClosingParenthesis(const std::string& text) {
   return text == ")" || text == "）";
 }
 
+// After a Latin letter at the line's end, the blank before a half-width
+// mark's ink is at most 0.21 font sizes (AR PL UMing CN's "!"; Noto Sans
+// CJK SC and WenQuanYi Micro Hei draw theirs at most 0.12 off), a
+// full-width mark's that the face centres in its cell 0.25 or more
+// (WenQuanYi Micro Hei's "？" 0.25 to 0.29, "！" 0.42 to 0.44; 12 to 16 px at
+// scale 1 and 2, greyscale and subpixel, no and slight hinting). Faces that
+// set their full-width marks at the cell's left (Noto Sans CJK SC's "？"
+// 0 to 0.07) show nothing.
+constexpr float kLeastCentredMarkGap = 0.24f;
+
+// The marks that end the line after English text: a Latin word, word
+// spaces, and another Latin word, with only marks after them up to the
+// line's end (not parentheses: a closing one takes the form of the one it
+// pairs with). Their first and one past their last index; none where the
+// line does not end so.
+std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
+    const std::vector<PlacedCharacter>& characters) {
+  std::size_t end = characters.size();
+  while (end > 0 && characters[end - 1].text == " ") --end;
+  std::size_t first = end;
+  while (first > 0 && formsOf(characters[first - 1].text) &&
+         !isOpeningParenthesis(characters[first - 1].text) &&
+         !isClosingParenthesis(characters[first - 1].text)) {
+    --first;
+  }
+  if (first == end) return std::nullopt;
+  std::size_t at = first;
+  const auto skipWord = [&] {
+    const std::size_t wordEnd = at;
+    while (at > 0 && isLatinWordCharacter(characters[at - 1].text)) --at;
+    return at < wordEnd;
+  };
+  if (!skipWord()) return std::nullopt;
+  const std::size_t wordStart = at;
+  while (at > 0 && characters[at - 1].text == " ") --at;
+  if (at == wordStart || !skipWord()) return std::nullopt;
+  return std::pair{first, end};
+}
+
+// Marks ending the line after English text are half-width, as writers
+// punctuate English (the rule between two Latin words, carried to the
+// line's end, where no ink after a mark shows its cell), unless the blank
+// before the first one shows a full-width mark centred in its cell. Where
+// no ink stands there, the reading stands.
+void settleMarksAfterEnglish(LineReading& line, float unit) {
+  std::vector<PlacedCharacter>& characters = line.characters;
+  const auto marks = marksAfterEnglish(characters);
+  if (!marks) return;
+  const std::vector<bool>& ink = line.ink.columns();
+  const std::optional<InkRun> glyph =
+      glyphOf(characters, ink, marks->first, unit);
+  // Ink the mark shares with the letter before it (subpixel fringes join
+  // them) stands no blank apart from it.
+  const PlacedCharacter& letter = characters[marks->first - 1];
+  const auto run = inkRunNear(ink, characters[marks->first].center,
+                              int(std::ceil(kReach * unit)));
+  const bool touchesLetter = run && float(run->left) <= letter.center &&
+                             float(run->right) >= letter.center;
+  if (!touchesLetter) {
+    if (!glyph || placedOnByOther(characters, marks->first, glyph->left,
+                                  glyph->right, unit)) {
+      return;
+    }
+    const std::optional<int> gap = blankBefore(ink, *glyph);
+    if (!gap || float(*gap) >= kLeastCentredMarkGap * unit) return;
+  }
+  for (std::size_t i = marks->first; i < marks->second; ++i) {
+    characters[i].text = formsOf(characters[i].text)->half;
+  }
+}
+
 // The two parentheses of a pair are of one width: writers do not switch
 // forms inside a pair. A parenthesis at the line's end, with nothing on its
 // outer side to show its cell, takes the form of the one it pairs with.
@@ -283,6 +355,7 @@ void settleMarkWidths(LineReading& line) {
   // half-width ones.
   const float unit = pitch > 0 ? pitch : line.fontSize;
   if (line.ink.empty() || unit <= 0) return;
+  settleMarksAfterEnglish(line, unit);
   const std::vector<bool>& ink = line.ink.columns();
   for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
     const MarkForms* first = formsOf(characters[i].text);

@@ -223,6 +223,54 @@ TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
   }
 }
 
+TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
+  // "ab cd" and a mark ending the line at 14 px, `gap` blank columns after
+  // the "d": no ink after the mark shows its cell, so the English text
+  // before it decides, unless the blank shows a full-width mark centred in
+  // its cell.
+  auto line = [](std::vector<Glyph> before, const char* mark, int gap,
+                 bool fringed = false) {
+    const int end = before.back().to;
+    before.push_back({mark, end + 1 + gap, end + 2 + gap, false, 4, 12});
+    for (Glyph& glyph : before) glyph.fringed = fringed;
+    return before;
+  };
+  const std::vector<Glyph> english = {{"a", 0, 5, false, 5},
+                                      {"b", 7, 12},
+                                      {"c", 22, 27, false, 5},
+                                      {"d", 29, 34}};
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a half-width question mark read full-width", line(english, "？", 1),
+       "ab cd?"},
+      {"another face's wider bearing: a half-width exclamation mark",
+       line(english, "！", 3), "ab cd!"},
+      {"subpixel text: a half-width comma read full-width",
+       line(english, "，", 2, true), "ab cd,"},
+      {"subpixel text: its fringe joins the mark to the letter",
+       line(english, "？", 1, true), "ab cd?"},
+      {"a full-width mark centred in its cell stays", line(english, "！", 6),
+       "ab cd！"},
+      {"a closing parenthesis is left to its pair", line(english, "）", 1),
+       "ab cd）"},
+      {"one Latin word after an ideograph: the reading stands",
+       line({{"国", 0, 12}, {"c", 22, 27, false, 5}, {"d", 29, 34}}, "？", 1),
+       "国 cd？"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ppocr::PlacedCharacter> characters = charactersOf(c.glyphs);
+    // The word space the model read between the words.
+    characters.insert(characters.end() - 3, {" ", 17.0f, 0.0f});
+    const auto settled =
+        settle(ppocr::settleMarkWidths, characters, bandOf(c.glyphs, 64));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 TEST(MarkWidthsTest, TwoMarksSideBySideAreAsWideAsTheirGlyphsStandApart) {
   // At 14 px, with no ideographs to show the cell: the font size from the
   // box is the measure. A mark's glyph is 2 columns wide, low in the band;
