@@ -11,6 +11,7 @@
 
 #include "platform/ppocr/rules/cell_pitch.h"
 #include "platform/ppocr/rules/character_kinds.h"
+#include "platform/ppocr/rules/median.h"
 
 namespace ppocr {
 namespace {
@@ -60,6 +61,14 @@ constexpr float kLeastFullPair = 0.8f;
 // AR PL UMing CN; "0", "1" and "7"; 12 to 16 px at scale 1 and 2,
 // greyscale and subpixel, every hinting).
 constexpr float kMostHalfYen = 1.14f;
+// The blank between two Latin words, in cell pitches: 0.50 to 0.81 in AR
+// PL UMing CN, whose word space is half a cell, 0.21 to 0.43 in Noto Sans
+// CJK SC and WenQuanYi Micro Hei ("on no", "ll ll", "ax xa", "ed be"; 12
+// to 16 px at scale 1 and 2, greyscale and subpixel, no and slight
+// hinting). In a face with word spaces that wide, a half-width mark and a
+// word space fill a cell, as a full-width mark does.
+constexpr float kLeastWideWordGap = 0.47f;
+
 // The text of the nearest character before (step -1) or after (step 1)
 // characters[i] that is not a word space; empty at the line's end.
 std::string nearestBeside(const std::vector<PlacedCharacter>& characters,
@@ -78,6 +87,33 @@ const MarkForms* formsOf(const std::string& text) {
     if (text == forms.half || text == forms.full) return &forms;
   }
   return nullptr;
+}
+
+// Whether the line's word spaces are as wide as half a cell (see
+// kLeastWideWordGap): the median blank around the spaces the model read
+// between two Latin word characters, where the space's place lies on a
+// blank.
+bool hasWideWordSpaces(const LineReading& line, float pitch) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  const std::vector<bool>& ink = line.ink.columns();
+  const int width = int(ink.size());
+  std::vector<int> gaps;
+  for (std::size_t i = 1; i + 1 < characters.size(); ++i) {
+    if (characters[i].text != " " ||
+        !isLatinWordCharacter(characters[i - 1].text) ||
+        !isLatinWordCharacter(characters[i + 1].text)) {
+      continue;
+    }
+    const int place = int(characters[i].center);
+    if (place < 0 || place >= width || ink[std::size_t(place)]) continue;
+    int left = place;
+    int right = place;
+    while (left > 0 && !ink[std::size_t(left - 1)]) --left;
+    while (right + 1 < width && !ink[std::size_t(right + 1)]) ++right;
+    if (left == 0 || right == width - 1) continue;  // no word on a side
+    gaps.push_back(right - left + 1);
+  }
+  return !gaps.empty() && float(upperMedian(gaps)) >= kLeastWideWordGap * pitch;
 }
 
 // The cell of mark characters[i] as drawn (see kMostHalfCell), in cell
@@ -329,6 +365,9 @@ void settleMarkWidths(LineReading& line) {
       line.ink.empty()
           ? 0.0f
           : cellPitch(characters, line.ink.columns()).value_or(0.0f);
+  // Where word spaces are half a cell wide, a full cell does not tell:
+  // measured on the first mark that needs it, as marks change no spaces.
+  std::optional<bool> wideWordSpaces;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const MarkForms* forms = formsOf(characters[i].text);
     if (forms == nullptr) continue;
@@ -338,7 +377,11 @@ void settleMarkWidths(LineReading& line) {
         isLatinWordCharacter(nearestBeside(characters, i, -1)) &&
         isLatinWordCharacter(nearestBeside(characters, i, 1));
     const bool narrowCell = cell && *cell <= kMostHalfCell;
-    const bool fullCell = cell && *cell >= kLeastFullCell;
+    bool fullCell = cell && *cell >= kLeastFullCell;
+    if (fullCell && betweenLatin) {
+      if (!wideWordSpaces) wideWordSpaces = hasWideWordSpaces(line, pitch);
+      fullCell = !*wideWordSpaces;
+    }
     if (narrowCell || (betweenLatin && !fullCell)) {
       characters[i].text = forms->half;
     } else if (!cell && pitch > 0 && forms->half == "~") {

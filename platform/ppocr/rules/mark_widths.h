@@ -20,12 +20,19 @@ namespace ppocr {
 // gap as wide as a cell (in a face with wide word spaces, AR PL UMing), so
 // a wide gap does not tell: there, and where the line has too few
 // neighbouring ideographs to show its pitch, or the mark ends the line, the
-// model's reading stands, but for one case: a mark between two Latin words
-// or numbers ("Thanks, Tom", "18:30", "14,855") is half-width unless its
-// gap is as wide as a full-width mark's (writers put English punctuation in
-// English text and numbers, and full-width marks after Chinese clauses that
-// end in a number or a name); a Latin-only line has no cell to measure, and
-// there the script alone decides. Two such marks side by side ("!!", "？！",
+// model's reading stands, but for two cases, as writers put English
+// punctuation in English text and numbers:
+// - a mark between two Latin words or numbers ("Thanks, Tom", "18:30",
+//   "14,855") is half-width unless its gap is as wide as a full-width
+//   mark's (writers put full-width marks after Chinese clauses that end in
+//   a number or a name) in a line whose word spaces are not seen to be half
+//   a cell wide (where they are, a full gap does not tell); a
+//   Latin-only line has no cell to measure, and there the script alone
+//   decides;
+// - marks that end the line after two Latin words ("good luck!") are
+//   half-width unless the blank before the first is as wide as a
+//   full-width mark's that its face centres in its cell.
+// Two such marks side by side ("!!", "？！",
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from
 // 0.8, wherever they stand on the line.

@@ -223,6 +223,55 @@ TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
   }
 }
 
+TEST(MarkWidthsTest,
+     AFullCellBetweenLatinWordsDoesNotTellWhereWordSpacesAreWide) {
+  // Four ideographs in 14-column cells show the pitch, then "ab cd，ef":
+  // the comma's ink and the blank after it fill a cell, as a full-width
+  // comma's would, and as a half-width one and a word space do in a face
+  // whose word spaces are half a cell wide.
+  auto line = [](int wordSpace, bool fringed) {
+    std::vector<Glyph> glyphs = {
+        {"国", 3, 14}, {"国", 17, 28}, {"国", 31, 42}, {"国", 45, 56}};
+    int x = 60;
+    auto word = [&](const char* first, const char* second) {
+      glyphs.push_back({first, x, x + 4, false, 5});
+      glyphs.push_back({second, x + 6, x + 10, false, 5});
+      x += 11;
+    };
+    word("a", "b");
+    const float space = float(x) + float(wordSpace) / 2;
+    x += wordSpace;
+    word("c", "d");
+    glyphs.push_back({"，", x + 3, x + 4, false, 9});
+    x += 16;
+    word("e", "f");
+    for (Glyph& glyph : glyphs) glyph.fringed = fringed;
+    std::vector<ppocr::PlacedCharacter> characters = charactersOf(glyphs);
+    characters.insert(characters.begin() + 6, {" ", space, 0.0f});
+    return std::pair{glyphs, characters};
+  };
+  struct Case {
+    const char* name;
+    int wordSpace;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"AR PL UMing's wide word spaces: half-width", 9, false,
+       "国国国国ab cd,ef"},
+      {"subpixel text, wide word spaces: half-width", 9, true,
+       "国国国国ab cd,ef"},
+      {"narrow word spaces: the full-width comma stays", 4, false,
+       "国国国国ab cd，ef"},
+  };
+  for (const Case& c : cases) {
+    const auto [glyphs, characters] = line(c.wordSpace, c.fringed);
+    const auto settled =
+        settle(ppocr::settleMarkWidths, characters, bandOf(glyphs, 128));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
   // "ab cd" and a mark ending the line at 14 px, `gap` blank columns after
   // the "d": no ink after the mark shows its cell, so the English text
