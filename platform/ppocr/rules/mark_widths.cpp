@@ -263,11 +263,26 @@ bool isClosingParenthesis(const std::string& text) {
 // 0 to 0.07) show nothing.
 constexpr float kLeastCentredMarkGap = 0.24f;
 
-// The marks that end the line after English text: a Latin word, word
-// spaces, and another Latin word, with only marks after them up to the
-// line's end (not parentheses: a closing one takes the form of the one it
-// pairs with). Their first and one past their last index; none where the
-// line does not end so.
+// Whether mark characters[i] follows English text: a Latin word right
+// before it, word spaces, and another Latin word.
+bool followsEnglish(const std::vector<PlacedCharacter>& characters,
+                    std::size_t i) {
+  std::size_t at = i;
+  const auto skipWord = [&] {
+    const std::size_t wordEnd = at;
+    while (at > 0 && isLatinWordCharacter(characters[at - 1].text)) --at;
+    return at < wordEnd;
+  };
+  if (!skipWord()) return false;
+  const std::size_t wordStart = at;
+  while (at > 0 && characters[at - 1].text == " ") --at;
+  return at < wordStart && skipWord();
+}
+
+// The marks that end the line after English text, with only marks after
+// the first up to the line's end (not parentheses: a closing one takes the
+// form of the one it pairs with). Their first and one past their last
+// index; none where the line does not end so.
 std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
     const std::vector<PlacedCharacter>& characters) {
   std::size_t end = characters.size();
@@ -278,18 +293,31 @@ std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
          !isClosingParenthesis(characters[first - 1].text)) {
     --first;
   }
-  if (first == end) return std::nullopt;
-  std::size_t at = first;
-  const auto skipWord = [&] {
-    const std::size_t wordEnd = at;
-    while (at > 0 && isLatinWordCharacter(characters[at - 1].text)) --at;
-    return at < wordEnd;
-  };
-  if (!skipWord()) return std::nullopt;
-  const std::size_t wordStart = at;
-  while (at > 0 && characters[at - 1].text == " ") --at;
-  if (at == wordStart || !skipWord()) return std::nullopt;
+  if (first == end || !followsEnglish(characters, first)) return std::nullopt;
   return std::pair{first, end};
+}
+
+// Whether the ink of mark characters[i] stands close to the letter before
+// it, as a half-width mark's does, or could (where its own glyph is not
+// found): not a blank as wide as a centred full-width mark's before it.
+bool standsCloseToLetter(const LineReading& line, std::size_t i, float unit) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  const std::vector<bool>& ink = line.ink.columns();
+  // Ink the mark shares with the letter before it (subpixel fringes join
+  // them) stands no blank apart from it.
+  const auto run =
+      inkRunNear(ink, characters[i].center, int(std::ceil(kReach * unit)));
+  if (run && float(run->left) <= characters[i - 1].center &&
+      float(run->right) >= characters[i - 1].center) {
+    return true;
+  }
+  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, unit);
+  if (!glyph ||
+      placedOnByOther(characters, i, glyph->left, glyph->right, unit)) {
+    return false;
+  }
+  const std::optional<int> gap = blankBefore(ink, *glyph);
+  return gap && float(*gap) < kLeastCentredMarkGap * unit;
 }
 
 // Marks ending the line after English text are half-width, as writers
@@ -300,25 +328,7 @@ std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
 void settleMarksAfterEnglish(LineReading& line, float unit) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const auto marks = marksAfterEnglish(characters);
-  if (!marks) return;
-  const std::vector<bool>& ink = line.ink.columns();
-  const std::optional<InkRun> glyph =
-      glyphOf(characters, ink, marks->first, unit);
-  // Ink the mark shares with the letter before it (subpixel fringes join
-  // them) stands no blank apart from it.
-  const PlacedCharacter& letter = characters[marks->first - 1];
-  const auto run = inkRunNear(ink, characters[marks->first].center,
-                              int(std::ceil(kReach * unit)));
-  const bool touchesLetter = run && float(run->left) <= letter.center &&
-                             float(run->right) >= letter.center;
-  if (!touchesLetter) {
-    if (!glyph || placedOnByOther(characters, marks->first, glyph->left,
-                                  glyph->right, unit)) {
-      return;
-    }
-    const std::optional<int> gap = blankBefore(ink, *glyph);
-    if (!gap || float(*gap) >= kLeastCentredMarkGap * unit) return;
-  }
+  if (!marks || !standsCloseToLetter(line, marks->first, unit)) return;
   for (std::size_t i = marks->first; i < marks->second; ++i) {
     characters[i].text = formsOf(characters[i].text)->half;
   }
@@ -371,20 +381,28 @@ void settleMarkWidths(LineReading& line) {
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const MarkForms* forms = formsOf(characters[i].text);
     if (forms == nullptr) continue;
-    const std::optional<float> cell =
-        pitch > 0 ? drawnCell(line, i, pitch) : std::nullopt;
+    // 0 where the mark's cell does not show.
+    const float cell =
+        pitch > 0 ? drawnCell(line, i, pitch).value_or(0.0f) : 0.0f;
     const bool betweenLatin =
         isLatinWordCharacter(nearestBeside(characters, i, -1)) &&
         isLatinWordCharacter(nearestBeside(characters, i, 1));
-    const bool narrowCell = cell && *cell <= kMostHalfCell;
-    bool fullCell = cell && *cell >= kLeastFullCell;
-    if (fullCell && betweenLatin) {
+    const bool narrowCell = cell > 0 && cell <= kMostHalfCell;
+    bool fullCell = cell >= kLeastFullCell;
+    // After English text, a mark whose full cell does not tell is
+    // half-width unless it stands as far from the letter before it as a
+    // centred full-width mark.
+    bool halfAfterEnglish = false;
+    if (fullCell && (betweenLatin || followsEnglish(characters, i))) {
       if (!wideWordSpaces) wideWordSpaces = hasWideWordSpaces(line, pitch);
       fullCell = !*wideWordSpaces;
+      halfAfterEnglish = !betweenLatin && *wideWordSpaces &&
+                         forms->half != "(" && forms->half != ")" &&
+                         standsCloseToLetter(line, i, pitch);
     }
-    if (narrowCell || (betweenLatin && !fullCell)) {
+    if (narrowCell || (betweenLatin && !fullCell) || halfAfterEnglish) {
       characters[i].text = forms->half;
-    } else if (!cell && pitch > 0 && forms->half == "~") {
+    } else if (cell == 0 && pitch > 0 && forms->half == "~") {
       if (const auto form = tildeAtLineEnd(line, i, pitch)) {
         characters[i].text = *form;
       }

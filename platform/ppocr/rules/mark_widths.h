@@ -29,9 +29,11 @@ namespace ppocr {
 //   a cell wide (where they are, a full gap does not tell); a
 //   Latin-only line has no cell to measure, and there the script alone
 //   decides;
-// - marks that end the line after two Latin words ("good luck!") are
-//   half-width unless the blank before the first is as wide as a
-//   full-width mark's that its face centres in its cell.
+// - marks after English text (two Latin words: "good luck!") are
+//   half-width at the line's end, and before Chinese text where word
+//   spaces are half a cell wide (and the mark's full cell does not tell),
+//   unless the blank before the first is as wide as a full-width mark's
+//   that its face centres in its cell.
 // Two such marks side by side ("!!", "？！",
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from

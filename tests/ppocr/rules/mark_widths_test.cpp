@@ -224,12 +224,12 @@ TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
 }
 
 TEST(MarkWidthsTest,
-     AFullCellBetweenLatinWordsDoesNotTellWhereWordSpacesAreWide) {
-  // Four ideographs in 14-column cells show the pitch, then "ab cd，ef":
-  // the comma's ink and the blank after it fill a cell, as a full-width
-  // comma's would, and as a half-width one and a word space do in a face
-  // whose word spaces are half a cell wide.
-  auto line = [](int wordSpace, bool fringed) {
+     AFullCellAfterEnglishTextDoesNotTellWhereWordSpacesAreWide) {
+  // Four ideographs in 14-column cells show the pitch, then "ab cd，ef" (or
+  // "ab cd，国"): the comma's ink and the blank after it fill a cell, as a
+  // full-width comma's would, and as a half-width one and a word space do
+  // in a face whose word spaces are half a cell wide.
+  auto line = [](int wordSpace, bool fringed, bool ideographAfter) {
     std::vector<Glyph> glyphs = {
         {"国", 3, 14}, {"国", 17, 28}, {"国", 31, 42}, {"国", 45, 56}};
     int x = 60;
@@ -244,7 +244,11 @@ TEST(MarkWidthsTest,
     word("c", "d");
     glyphs.push_back({"，", x + 3, x + 4, false, 9});
     x += 16;
-    word("e", "f");
+    if (ideographAfter) {
+      glyphs.push_back({"国", x, x + 11});
+    } else {
+      word("e", "f");
+    }
     for (Glyph& glyph : glyphs) glyph.fringed = fringed;
     std::vector<ppocr::PlacedCharacter> characters = charactersOf(glyphs);
     characters.insert(characters.begin() + 6, {" ", space, 0.0f});
@@ -254,18 +258,24 @@ TEST(MarkWidthsTest,
     const char* name;
     int wordSpace;
     bool fringed;
+    bool ideographAfter;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"AR PL UMing's wide word spaces: half-width", 9, false,
+      {"AR PL UMing's wide word spaces: half-width", 9, false, false,
        "国国国国ab cd,ef"},
-      {"subpixel text, wide word spaces: half-width", 9, true,
+      {"subpixel text, wide word spaces: half-width", 9, true, false,
        "国国国国ab cd,ef"},
-      {"narrow word spaces: the full-width comma stays", 4, false,
+      {"narrow word spaces: the full-width comma stays", 4, false, false,
        "国国国国ab cd，ef"},
+      {"wide word spaces, Chinese after: half-width", 9, false, true,
+       "国国国国ab cd,国"},
+      {"narrow word spaces, Chinese after: the full-width comma stays", 4,
+       false, true, "国国国国ab cd，国"},
   };
   for (const Case& c : cases) {
-    const auto [glyphs, characters] = line(c.wordSpace, c.fringed);
+    const auto [glyphs, characters] =
+        line(c.wordSpace, c.fringed, c.ideographAfter);
     const auto settled =
         settle(ppocr::settleMarkWidths, characters, bandOf(glyphs, 128));
     EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
