@@ -280,17 +280,21 @@ bool followsEnglish(const std::vector<PlacedCharacter>& characters,
 }
 
 // The marks that end the line after English text, with only marks after
-// the first up to the line's end (not parentheses: a closing one takes the
-// form of the one it pairs with). Their first and one past their last
-// index; none where the line does not end so.
+// the first up to the line's end (not parentheses that pair: a closing one
+// takes the form of the one it closes; an emoticon's, as in ":)", pairs
+// with none). Their first and one past their last index; none where the
+// line does not end so.
 std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
     const std::vector<PlacedCharacter>& characters) {
   std::size_t end = characters.size();
   while (end > 0 && characters[end - 1].text == " ") --end;
+  const bool opened = std::any_of(
+      characters.begin(), characters.end(),
+      [](const PlacedCharacter& c) { return isOpeningParenthesis(c.text); });
   std::size_t first = end;
   while (first > 0 && formsOf(characters[first - 1].text) &&
          !isOpeningParenthesis(characters[first - 1].text) &&
-         !isClosingParenthesis(characters[first - 1].text)) {
+         !(opened && isClosingParenthesis(characters[first - 1].text))) {
     --first;
   }
   if (first == end || !followsEnglish(characters, first)) return std::nullopt;
