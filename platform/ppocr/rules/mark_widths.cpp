@@ -253,14 +253,16 @@ bool isClosingParenthesis(const std::string& text) {
   return text == ")" || text == "）";
 }
 
-// After a Latin letter at the line's end, the blank before a half-width
-// mark's ink is at most 0.21 font sizes (AR PL UMing CN's "!"; Noto Sans
-// CJK SC and WenQuanYi Micro Hei draw theirs at most 0.12 off), a
-// full-width mark's that the face centres in its cell 0.25 or more
-// (WenQuanYi Micro Hei's "？" 0.25 to 0.29, "！" 0.42 to 0.44; 12 to 16 px at
-// scale 1 and 2, greyscale and subpixel, no and slight hinting). Faces that
-// set their full-width marks at the cell's left (Noto Sans CJK SC's "？"
-// 0 to 0.07) show nothing.
+// After a Latin letter, the blank before a half-width mark's ink is at most
+// 0.17 font sizes in Noto Sans CJK SC and WenQuanYi Micro Hei, and up to
+// 0.33 in AR PL UMing CN (0.21 after "k", 0.29 after "r", 0.33 after "l"),
+// a full-width mark's that the face centres in its cell 0.25 or more
+// (WenQuanYi Micro Hei's "？" after "k" 0.25 to 0.29, "！" 0.42 to 0.44; 12
+// to 16 px at scale 1 and 2, greyscale and subpixel, no and slight
+// hinting). So a blank under 0.24 shows a half-width mark or a full-width
+// one that its face sets at the cell's left (Noto Sans CJK SC's "？", 0 to
+// 0.07), which looks the same; a wider one may be either, and the reading
+// stands.
 constexpr float kLeastCentredMarkGap = 0.24f;
 
 // Whether mark characters[i] follows English text: a Latin word right
