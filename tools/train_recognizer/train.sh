@@ -11,7 +11,7 @@
 #     fonts-arphic-gkai00mp fonts-droid-fallback fonts-lxgw-wenkai
 # and, for a training ten times as fast, OpenBLAS as the system's BLAS
 # (libopenblas0-pthread; Debian's PyTorch uses whichever libblas.so.3 is
-# chosen). Takes about 45 minutes on two cores.
+# chosen). Takes about 45 minutes on two idle cores.
 #
 # What the model sees, and what it never sees:
 # - Text: the Chinese message catalogues of the installed Debian packages
@@ -33,7 +33,8 @@ families=("Noto Sans CJK SC" "WenQuanYi Micro Hei" "AR PL UMing CN"
   "Droid Sans Fallback" "LXGW WenKai")
 # The lines' pictures: first seed and count of each part; the parts are
 # drawn at the same time.
-parts=("3000001 400" "3000401 400" "3000801 600")
+parts=("3000001 200" "3000201 200" "3000401 200" "3000601 200" "3000801 200"
+  "3001001 200" "3001201 200")
 
 mkdir -p "$work"
 cd "$root/tools/train_recognizer"

@@ -11,7 +11,10 @@ and not only common words. Punctuation comes in both widths: the marks
 between and after the pieces are drawn from both forms, and half of the
 catalogue pieces have each mark turned to its other width by chance, so
 that the model learns a mark's width from its glyph and not from the
-script around it.
+script around it. Pieces are also joined and ended with the Chinese dash
+"——", and a fifth of the catalogue messages quote a piece in brackets ("「」", "『』",
+"【】", "《》" and others), as chat writers quote names and titles: the
+catalogues hardly use either, so the model had seen few of their glyphs.
 
 usage: training_text.py CHARACTER_LIST COUNT SEED > messages.txt
 """
@@ -76,9 +79,13 @@ _OTHER_WIDTH = dict([(a, b) for a, b in _WIDTH_PAIRS] + [(b, a) for a, b in _WID
 # What joins two pieces of a message, and what ends one: both widths of
 # each mark, so that the model learns the width from the glyph drawn and
 # not from the script around it.
-_JOINS = ["", " ", "，", ",", "。", ".", "、", "：", ":", "；", ";", "～", "~", "！", "!", "？", "?"]
+_JOINS = ["", " ", "，", ",", "。", ".", "、", "：", ":", "；", ";", "～", "~", "！", "!", "？", "?",
+          "——"]
 _ENDS = ["。", ".", "！", "!", "？", "?", "～", "~", "……", "...", "!!", "！！", "??", "？？",
-         "~~", "～～", "，", ",", "、"]
+         "~~", "～～", "，", ",", "、", "——"]
+# The brackets chat writers quote a name, a title or a term in.
+_QUOTES = [("「", "」"), ("『", "』"), ("【", "】"), ("《", "》"), ("“", "”"), ("（", "）"),
+           ("(", ")"), ("[", "]")]
 
 
 def swap_widths(text, pick):
@@ -108,6 +115,10 @@ def main():
                 parts = [swap_widths(part, pick) for part in parts]
             if pick.random() < 0.4:
                 parts.insert(pick.randrange(len(parts) + 1), token(pick))
+            if pick.random() < 0.2:
+                at = pick.randrange(len(parts))
+                opening, closing = pick.choice(_QUOTES)
+                parts[at] = opening + parts[at] + closing
             text = pick.choice(_JOINS).join(parts)
         elif kind < 0.75:
             text = "".join(pick.choice(characters) for _ in range(pick.randint(2, 18)))
