@@ -50,6 +50,7 @@
 #include "bench/ocr/process_probe.h"
 #include "bench/ocr/startup_breakdown.h"
 #include "bench/ocr/text_metrics.h"
+#include "bench/scratch_folder.h"
 #include "platform/platform_error.h"
 #include "platform/ppocr/recognizer.h"
 #include "platform/ppocr/runtime/install_layout.h"
@@ -321,8 +322,8 @@ ProcessFigures measureProcesses(const std::filesystem::path& paneOcr) {
   // peak memory counts the parent's pages it was forked from, so the parent
   // must still be small. The image is drawn by a child process for the same
   // reason.
-  const auto png =
-      std::filesystem::temp_directory_path() / "pane-ocr-bench-chat.png";
+  const bench::ScratchFolder scratch("pane-ocr-bench");
+  const auto png = scratch.path() / "chat.png";
   inChildProcess([&] {
     render::writePng(
         render::renderChat(kChatWidth, kChatHeight, render::makeConversation(1))
@@ -333,7 +334,6 @@ ProcessFigures measureProcesses(const std::filesystem::path& paneOcr) {
   for (int i = 0; i < kProcessRuns; ++i) {
     runs.push_back(measureProcess({paneOcr.string(), png.string()}));
   }
-  std::filesystem::remove(png);
   std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
     return a.wallSeconds < b.wallSeconds;
   });

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "platform/ppocr/models/character_list.h"
 #include "platform/ppocr/models/line_reader.h"
 #include "platform/ppocr/models/text_detector.h"
@@ -221,12 +222,14 @@ StartupFigures measureStartupFigures(
   StartupFigures figures;
   figures.runs = runs;
   figures.bareProcess = medianProcess({paneOcr.string()}, runs);
-  const auto png =
-      std::filesystem::temp_directory_path() / "pane-ocr-bench-blank.png";
-  inChildProcess(
-      [&] { render::writePng(render::whiteImage(width, height), png); });
-  figures.blankProcess = medianProcess({paneOcr.string(), png.string()}, runs);
-  std::filesystem::remove(png);
+  {
+    const bench::ScratchFolder scratch("pane-ocr-bench");
+    const auto png = scratch.path() / "blank.png";
+    inChildProcess(
+        [&] { render::writePng(render::whiteImage(width, height), png); });
+    figures.blankProcess =
+        medianProcess({paneOcr.string(), png.string()}, runs);
+  }
   // The models the tool loads: those beside its own executable.
   const std::filesystem::path models =
       std::filesystem::canonical(paneOcr).parent_path().parent_path() /

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/x11/connection.h"
@@ -186,12 +187,9 @@ void compareWithTesseract(const e2e::VirtualDesktop& desktop,
         "(apt-get install tesseract-ocr tesseract-ocr-chi-sim)\n");
     return;
   }
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("pane-bench-tools-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path chat = folder / "chat-area.png";
-  const std::filesystem::path blank = folder / "blank.png";
+  const bench::ScratchFolder scratch("pane-bench-tools");
+  const std::filesystem::path chat = scratch.path() / "chat-area.png";
+  const std::filesystem::path blank = scratch.path() / "blank.png";
   {
     auto connection = x11::Connection::open();
     const platform::Image screenshot =
@@ -209,7 +207,6 @@ void compareWithTesseract(const e2e::VirtualDesktop& desktop,
   compare("pane-ocr on a blank 970x420 picture (fixed cost)",
           {e2e::builtProgram("pane-ocr"), blank.string()}, {},
           tesseractReading(blank), 9);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
