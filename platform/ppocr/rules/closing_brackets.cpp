@@ -53,30 +53,42 @@ void settleClosingBrackets(LineReading& line) {
   if (line.ink.empty() || line.fontSize <= 0) return;
   std::optional<InkRows> span;
   bool spanMeasured = false;
-  // The closing brackets owed, innermost last.
-  std::vector<std::string> open;
+  // The closing brackets owed, innermost last, with the place of the
+  // opening one.
+  struct Owed {
+    std::string closing;
+    std::size_t opening;
+  };
+  std::vector<Owed> open;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     std::string& text = characters[i].text;
     if (text == "「") {
-      open.push_back("」");
+      open.push_back({"」", i});
     } else if (text == "『") {
-      open.push_back("』");
+      open.push_back({"』", i});
     } else if (text == "【") {
-      open.push_back("】");
+      open.push_back({"】", i});
     } else if (text == "〖") {
-      open.push_back("〗");
+      open.push_back({"〗", i});
     } else if (isCornerClosing(text)) {
-      if (!open.empty() && isCornerClosing(open.back())) open.pop_back();
+      // The single and the white corner bracket close their own kind
+      // ("「" with "」"); the model takes an opening single one for a white
+      // one more often than a closing one (7 of 8 mismatched pairs in the
+      // exploration set's pictures), so the closing one decides.
+      if (!open.empty() && isCornerClosing(open.back().closing)) {
+        characters[open.back().opening].text = text == "」" ? "「" : "『";
+        open.pop_back();
+      }
     } else if (isLenticularClosing(text)) {
       // The solid and the hollow form close their own kind ("【" with "】");
       // the model reads one for the other where their ink differs little
       // (WenQuanYi Micro Hei's hollow form is heavy, and at scale 2 it
       // took the solid one for the hollow).
-      if (!open.empty() && isLenticularClosing(open.back())) {
-        text = open.back();
+      if (!open.empty() && isLenticularClosing(open.back().closing)) {
+        text = open.back().closing;
         open.pop_back();
       }
-    } else if (!open.empty() && isCornerClosing(open.back()) &&
+    } else if (!open.empty() && isCornerClosing(open.back().closing) &&
                isStopOrComma(text)) {
       if (!spanMeasured) {
         span = ideographsSpan(line);
@@ -92,7 +104,7 @@ void settleClosingBrackets(LineReading& line) {
       if (height > kLeastBracketHeight * ideographs ||
           (height >= kLeastCornerHeight * ideographs &&
            isCornerShaped(line.ink, *run, *rows))) {
-        text = open.back();
+        text = open.back().closing;
         open.pop_back();
       }
     }

@@ -14,7 +14,9 @@ namespace ppocr {
 // it on the line stands open, is the closing bracket of that one.
 // A closing lenticular bracket, solid or hollow ("】", "〗"), takes the form
 // of the opening one it closes ("【" or "〖"): the model reads the one for
-// the other.
+// the other. An opening corner bracket, single or white ("「", "『"), takes
+// the form of the closing one that closes it: the model takes the single
+// opening one for the white one more often than a closing one.
 //
 // Relies on: full stops and commas being small marks low in the cell (at
 // most 0.41 of the ideographs' height in Noto Sans CJK SC, WenQuanYi Micro

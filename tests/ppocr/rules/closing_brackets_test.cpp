@@ -63,7 +63,7 @@ TEST(ClosingBracketsTest, TellsAClosingBracketFromAStopByItsHeight) {
   EXPECT_EQ(textOf(characters), "『好』文。");
 }
 
-TEST(ClosingBracketsTest, ClosesLenticularBracketsInTheirOwnForm) {
+TEST(ClosingBracketsTest, PairsBracketsInTheirOwnForm) {
   using Read = std::vector<std::string>;
   const std::vector<std::pair<Read, std::string>> cases = {
       {{"【", "好", "〗"}, "【好】"},
@@ -72,6 +72,11 @@ TEST(ClosingBracketsTest, ClosesLenticularBracketsInTheirOwnForm) {
       {{"好", "〗"}, "好〗"},  // nothing open: as read
       {{"【", "「", "好", "」", "〗"}, "【「好」】"},
       {{"「", "【", "好", "」"}, "「【好」"},  // another kind: left as read
+      // Corner brackets: the closing one decides the opening one's form.
+      {{"『", "好", "」"}, "「好」"},
+      {{"「", "好", "』"}, "『好』"},
+      {{"『", "「", "好", "』", "」"}, "「『好』」"},
+      {{"好", "」"}, "好」"},  // nothing open: as read
   };
   for (const auto& [read, expected] : cases) {
     std::vector<rule_fixture::PlacedCharacter> characters;
