@@ -11,7 +11,6 @@
 #include "platform/ppocr/rules/doubled_exclamations.h"
 #include "platform/ppocr/rules/ideograph_strokes.h"
 #include "platform/ppocr/rules/letter_case.h"
-#include "platform/ppocr/rules/lone_pronoun.h"
 #include "platform/ppocr/rules/lookalike_letters.h"
 #include "platform/ppocr/rules/mark_widths.h"
 #include "platform/ppocr/rules/merged_repeats.h"
@@ -21,15 +20,13 @@ namespace ppocr {
 namespace {
 
 // The rules in the order they run. Where one relies on another, it says so.
-constexpr std::array<LineRule, 14> kRules = {
+constexpr std::array<LineRule, 13> kRules = {
     settleDotRows,
     settleDashes,
     restoreDoubledExclamations,
     // Before the lookalikes, which would settle a stroke that is no letter.
     dropStrokesOfIdeographs,
-    // "I", "l" and "1", and "O", "o" and "0", by their neighbours. A lone
-    // "l" is settled once more on the joined text (restoreLonePronoun),
-    // where the word spaces show that it stands alone.
+    // "I", "l" and "1", and "O", "o" and "0", by their neighbours.
     settleLookalikeLetters,
     // After the lookalikes: the case of an "o" that the neighbours made a
     // letter is told by its height.
@@ -47,7 +44,6 @@ constexpr std::array<LineRule, 14> kRules = {
     // The characters joined into the text; the rules after this one settle
     // the text.
     joinWithWordSpaces,
-    restoreLonePronoun,
     removeDoubledDegree,
 };
 

@@ -20,16 +20,17 @@ using rule_fixture::settle;
 
 TEST(LineRulesTest, SettlesTheCharactersThenJoinsAndSettlesTheText) {
   // A stroke one font size long between ideographs is the ideograph "一"
-  // (settled on the characters); the "l" at the end stands alone only in
-  // the joined text, and becomes "I" there.
+  // (settled on the characters); the degree sign read before "℃" is taken
+  // out of the joined text.
   const std::vector<Glyph> glyphs = {{"中", 0, 12},
                                      {"-", 15, 28, true},
                                      {"文", 30, 42},
-                                     {"l", 50, 51}};
+                                     {"°", 45, 47, false, 2, 4},
+                                     {"℃", 45, 57}};
   const rule_fixture::Settled line =
       settle(ppocr::settleLine, charactersOf(glyphs), bandOf(glyphs),
              kFontSize, kFontSize / 0.8f);
-  EXPECT_EQ(line.text, "中一文I");
+  EXPECT_EQ(line.text, "中一文℃");
   EXPECT_FALSE(line.mayHaveMergedRepeats);
 }
 
