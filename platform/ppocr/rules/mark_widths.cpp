@@ -265,6 +265,41 @@ bool isClosingParenthesis(const std::string& text) {
 // stands.
 constexpr float kLeastCentredMarkGap = 0.24f;
 
+// A question mark that ends the line after an ideograph, where no ink
+// after it shows its cell. Faces that centre the full-width "？" in its
+// cell (WenQuanYi Micro Hei) set its ink 0.25 or more of a cell after the
+// ideograph's, the half-width "?" at most 0.25 (kLeastCentredMarkGap
+// tells them apart). The others set "？" at the cell's left, as "?", and
+// only its glyph tells it: the half-width one's ink is 0.33 to 0.44 of a
+// cell wide, the full-width one's 0.42 to 0.54 (AR PL UMing CN, Noto Sans
+// CJK SC, WenQuanYi Micro Hei; 12 to 16 px at scale 1 and 2, greyscale
+// and subpixel, no and slight hinting; on white, where a bubble's colour
+// may take a faint edge column off either). Under kMostHalfQuestionWidth,
+// only the half-width mark was met in the tuning set's pictures; wider,
+// the reading stands.
+constexpr float kMostHalfQuestionWidth = 0.41f;
+
+std::optional<std::string_view> questionAtLineEnd(const LineReading& line,
+                                                  std::size_t i, float pitch) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  if (i == 0 || !isIdeograph(characters[i - 1].text) ||
+      !atLineEnd(characters, i, 1)) {
+    return std::nullopt;
+  }
+  const std::vector<bool>& ink = line.ink.columns();
+  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
+  if (!glyph || blankAfter(ink, *glyph) ||
+      placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
+    return std::nullopt;
+  }
+  const std::optional<int> gap = blankBefore(ink, *glyph);
+  if (!gap || float(*gap) >= kLeastCentredMarkGap * pitch ||
+      float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
+    return std::nullopt;
+  }
+  return "?";
+}
+
 // Whether mark characters[i] follows English text: a Latin word right
 // before it, word spaces, and another Latin word.
 bool followsEnglish(const std::vector<PlacedCharacter>& characters,
@@ -410,6 +445,10 @@ void settleMarkWidths(LineReading& line) {
       characters[i].text = forms->half;
     } else if (cell == 0 && pitch > 0 && forms->half == "~") {
       if (const auto form = tildeAtLineEnd(line, i, pitch)) {
+        characters[i].text = *form;
+      }
+    } else if (cell == 0 && pitch > 0 && forms->half == "?") {
+      if (const auto form = questionAtLineEnd(line, i, pitch)) {
         characters[i].text = *form;
       }
     }

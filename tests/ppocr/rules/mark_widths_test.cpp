@@ -194,6 +194,52 @@ TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
   }
 }
 
+TEST(MarkWidthsTest, AQuestionMarkEndingTheLineAfterAnIdeographShowsItsGlyph) {
+  // Nothing after the mark shows its cell. A half-width "?" stands close
+  // to the ideograph and is narrow; a full-width "？" is wider, or centred
+  // in its cell (WenQuanYi Micro Hei), and keeps its reading.
+  struct Case {
+    const char* name;
+    Mark mark;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a half-width mark read full-width",
+       {"？", 7, 1, 5},
+       false,
+       "国国国国国?"},
+      {"subpixel text: a half-width mark read full-width",
+       {"？", 7, 2, 3},
+       true,
+       "国国国国国?"},
+      {"a full-width mark set at its cell's left",
+       {"？", 14, 0, 7},
+       false,
+       "国国国国国？"},
+      {"another face: a full-width mark centred in its cell",
+       {"？", 14, 4, 5},
+       false,
+       "国国国国国？"},
+      {"subpixel text, another face: a centred full-width mark",
+       {"？", 14, 4, 4},
+       true,
+       "国国国国国？"},
+      {"a half-width reading stays", {"?", 7, 1, 5}, false, "国国国国国?"},
+  };
+  for (const Case& c : cases) {
+    // Five ideographs in 14-pixel cells, then the mark.
+    std::vector<Glyph> glyphs;
+    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
+                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 2, 11});
+    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                bandOf(glyphs, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
   // The characters as read, placed 14 columns apart on a blank band: the
   // rule decides this by the characters beside the mark, not by its ink.
