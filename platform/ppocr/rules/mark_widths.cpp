@@ -265,39 +265,36 @@ bool isClosingParenthesis(const std::string& text) {
 // stands.
 constexpr float kLeastCentredMarkGap = 0.24f;
 
-// A question mark that ends the line after an ideograph, where no ink
-// after it shows its cell. Faces that centre the full-width "？" in its
-// cell (WenQuanYi Micro Hei) set its ink 0.25 or more of a cell after the
-// ideograph's, the half-width "?" at most 0.25 (kLeastCentredMarkGap
-// tells them apart). The others set "？" at the cell's left, as "?", and
-// only its glyph tells it: the half-width one's ink is 0.33 to 0.44 of a
-// cell wide, the full-width one's 0.42 to 0.54 (AR PL UMing CN, Noto Sans
-// CJK SC, WenQuanYi Micro Hei; 12 to 16 px at scale 1 and 2, greyscale
-// and subpixel, no and slight hinting; on white, where a bubble's colour
-// may take a faint edge column off either). Under kMostHalfQuestionWidth,
-// only the half-width mark was met in the tuning set's pictures; wider,
-// the reading stands.
+// A question mark after an ideograph, whatever follows it: at the line's
+// end no ink after it shows its cell, and before a word space a half-width
+// mark's cell may be as wide as a full-width one's. Faces that centre the
+// full-width "？" in its cell (WenQuanYi Micro Hei) set its ink 0.25 or
+// more of a cell after the ideograph's, the half-width "?" at most 0.25
+// (kLeastCentredMarkGap tells them apart). The others set "？" at the
+// cell's left, as "?", and only its glyph tells it: the half-width one's
+// ink is 0.33 to 0.44 of a cell wide, the full-width one's 0.42 to 0.54
+// (AR PL UMing CN, Noto Sans CJK SC, WenQuanYi Micro Hei; 12 to 16 px at
+// scale 1 and 2, greyscale and subpixel, no and slight hinting; on white,
+// where a bubble's colour may take a faint edge column off either). Under
+// kMostHalfQuestionWidth, only the half-width mark was met in the tuning
+// set's pictures; wider, the reading stands.
 constexpr float kMostHalfQuestionWidth = 0.41f;
 
-std::optional<std::string_view> questionAtLineEnd(const LineReading& line,
-                                                  std::size_t i, float pitch) {
+// Whether question mark characters[i] is the half-width one by its glyph:
+// right after an ideograph, close to it and narrow.
+bool isNarrowQuestionAfterIdeograph(const LineReading& line, std::size_t i,
+                                    float pitch) {
   const std::vector<PlacedCharacter>& characters = line.characters;
-  if (i == 0 || !isIdeograph(characters[i - 1].text) ||
-      !atLineEnd(characters, i, 1)) {
-    return std::nullopt;
-  }
+  if (i == 0 || !isIdeograph(characters[i - 1].text)) return false;
   const std::vector<bool>& ink = line.ink.columns();
   const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
-  if (!glyph || blankAfter(ink, *glyph) ||
+  if (!glyph ||
       placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
-    return std::nullopt;
+    return false;
   }
   const std::optional<int> gap = blankBefore(ink, *glyph);
-  if (!gap || float(*gap) >= kLeastCentredMarkGap * pitch ||
-      float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
-    return std::nullopt;
-  }
-  return "?";
+  return gap && float(*gap) < kLeastCentredMarkGap * pitch &&
+         float(glyph->width()) < kMostHalfQuestionWidth * pitch;
 }
 
 // Whether mark characters[i] follows English text: a Latin word right
@@ -447,10 +444,9 @@ void settleMarkWidths(LineReading& line) {
       if (const auto form = tildeAtLineEnd(line, i, pitch)) {
         characters[i].text = *form;
       }
-    } else if (cell == 0 && pitch > 0 && forms->half == "?") {
-      if (const auto form = questionAtLineEnd(line, i, pitch)) {
-        characters[i].text = *form;
-      }
+    } else if (pitch > 0 && forms->half == "?" &&
+               isNarrowQuestionAfterIdeograph(line, i, pitch)) {
+      characters[i].text = forms->half;
     }
   }
   matchParenthesisPairs(characters);

@@ -194,10 +194,12 @@ TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
   }
 }
 
-TEST(MarkWidthsTest, AQuestionMarkEndingTheLineAfterAnIdeographShowsItsGlyph) {
-  // Nothing after the mark shows its cell. A half-width "?" stands close
-  // to the ideograph and is narrow; a full-width "？" is wider, or centred
-  // in its cell (WenQuanYi Micro Hei), and keeps its reading.
+TEST(MarkWidthsTest, AQuestionMarkAfterAnIdeographShowsItsWidthByItsGlyph) {
+  // A half-width "?" stands close to the ideograph and is narrow; a
+  // full-width "？" is wider, or centred in its cell (WenQuanYi Micro Hei),
+  // and keeps its reading. At the line's end nothing after the mark shows
+  // its cell; before a word space in a face whose word space is half a
+  // cell wide, the half-width mark's cell is a full one.
   struct Case {
     const char* name;
     Mark mark;
@@ -228,15 +230,25 @@ TEST(MarkWidthsTest, AQuestionMarkEndingTheLineAfterAnIdeographShowsItsGlyph) {
       {"a half-width reading stays", {"?", 7, 1, 5}, false, "国国国国国?"},
   };
   for (const Case& c : cases) {
-    // Five ideographs in 14-pixel cells, then the mark.
-    std::vector<Glyph> glyphs;
-    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
-    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
-                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 2, 11});
-    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
-    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
-                                bandOf(glyphs, 112));
-    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+    for (const bool endsLine : {true, false}) {
+      // Five ideographs in 14-pixel cells, the mark, and at the line's end
+      // nothing, or else a word space half a cell wide and an ideograph.
+      std::vector<Glyph> glyphs;
+      for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+      glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
+                        72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 2,
+                        11});
+      std::string expected = c.expected;
+      if (!endsLine) {
+        glyphs.push_back({"国", 87, 98});
+        expected += "国";
+      }
+      for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
+      const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                  bandOf(glyphs, 112));
+      EXPECT_EQ(textOf(settled.characters), expected)
+          << c.name << (endsLine ? ", at the line's end" : ", before text");
+    }
   }
 }
 
