@@ -272,12 +272,14 @@ constexpr float kLeastCentredMarkGap = 0.24f;
 // more of a cell after the ideograph's, the half-width "?" at most 0.25
 // (kLeastCentredMarkGap tells them apart). The others set "？" at the
 // cell's left, as "?", and only its glyph tells it: the half-width one's
-// ink is 0.33 to 0.44 of a cell wide, the full-width one's 0.42 to 0.54
-// (AR PL UMing CN, Noto Sans CJK SC, WenQuanYi Micro Hei; 12 to 16 px at
-// scale 1 and 2, greyscale and subpixel, no and slight hinting; on white,
-// where a bubble's colour may take a faint edge column off either). Under
-// kMostHalfQuestionWidth, only the half-width mark was met in the tuning
-// set's pictures; wider, the reading stands.
+// ink is 0.33 to 0.44 of a cell wide (0.5 in some of AR PL UMing's
+// bitmaps), the full-width one's 0.42 to 0.54 (AR PL UMing CN, Noto Sans
+// CJK SC, WenQuanYi Micro Hei; 12 to 16 px at scale 1 and 2, greyscale and
+// subpixel, no and slight hinting; on white: on a bubble's colour a faint
+// edge column may drop out of the ink). Of the question marks after an
+// ideograph in pictures drawn as the benchmark's tuning set draws them,
+// close to it and under kMostHalfQuestionWidth, 53 were half-width and 2
+// full-width; wider, the reading stands.
 constexpr float kMostHalfQuestionWidth = 0.41f;
 
 // Whether question mark characters[i] is the half-width one by its glyph:

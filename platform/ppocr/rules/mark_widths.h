@@ -46,9 +46,8 @@ namespace ppocr {
 // width by its glyph wherever it stands: the half-width one is narrow and
 // right after the ideograph; the full-width one is wider, or centred in
 // its cell, and keeps its reading. Relies on: the full-width "？" being
-// drawn at least 0.42 of a cell wide, the half-width "?" at most 0.44
-// (whichever face draws it), and faces that centre the full-width mark
-// doing so visibly. A parenthesis at the line's end, with nothing on its
+// drawn at least 0.42 of a cell wide, whichever face draws it, or centred
+// in its cell. A parenthesis at the line's end, with nothing on its
 // outer side to show its cell, takes the width of the one it pairs with:
 // writers do not switch forms inside a pair.
 //
