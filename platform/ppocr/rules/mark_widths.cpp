@@ -265,38 +265,56 @@ bool isClosingParenthesis(const std::string& text) {
 // stands.
 constexpr float kLeastCentredMarkGap = 0.24f;
 
-// A question mark after an ideograph, whatever follows it: at the line's
-// end no ink after it shows its cell, and before a word space a half-width
-// mark's cell may be as wide as a full-width one's. Faces that centre the
-// full-width "？" in its cell (WenQuanYi Micro Hei) set its ink 0.25 or
-// more of a cell after the ideograph's, the half-width "?" at most 0.25
-// (kLeastCentredMarkGap tells them apart). The others set "？" at the
-// cell's left, as "?", and only its glyph tells it: the half-width one's
-// ink is 0.33 to 0.44 of a cell wide (0.5 in some of AR PL UMing's
-// bitmaps), the full-width one's 0.42 to 0.54 (AR PL UMing CN, Noto Sans
-// CJK SC, WenQuanYi Micro Hei; 12 to 16 px at scale 1 and 2, greyscale and
-// subpixel, no and slight hinting; on white: on a bubble's colour a faint
-// edge column may drop out of the ink). Of the question marks after an
-// ideograph in pictures drawn as the benchmark's tuning set draws them,
-// close to it and under kMostHalfQuestionWidth, 53 were half-width and 2
-// full-width; wider, the reading stands.
+// A question mark after an ideograph or a closing bracket, whatever
+// follows it: at the line's end no ink after it shows its cell, and before
+// a word space a half-width mark's cell may be as wide as a full-width
+// one's. Faces that centre the full-width "？" in its cell (WenQuanYi
+// Micro Hei) set its ink 0.25 or more of a cell after the ideograph's, the
+// half-width "?" at most 0.25 (kLeastCentredMarkGap tells them apart). The
+// others set "？" at the cell's left, as "?", and only its glyph tells it:
+// the half-width one's ink is 0.33 to 0.44 of a cell wide (0.5 in some of
+// AR PL UMing's bitmaps), the full-width one's 0.42 to 0.54 (AR PL UMing
+// CN, Noto Sans CJK SC, WenQuanYi Micro Hei; 12 to 16 px at scale 1 and 2,
+// greyscale and subpixel, no and slight hinting; on white: on a bubble's
+// colour a faint edge column may drop out of the ink). Of the question
+// marks after an ideograph in pictures drawn as the benchmark's tuning set
+// draws them, close to it and under kMostHalfQuestionWidth, 53 were
+// half-width and 2 full-width; wider, the reading stands. After a closing
+// bracket or quotation mark, which stands at its cell's left, the blank
+// before the mark tells nothing, and its width alone decides: there every
+// full-width mark was at least 0.42 wide (13 in those pictures), and 7 of
+// the 9 half-width ones narrower than kMostHalfQuestionWidth.
 constexpr float kMostHalfQuestionWidth = 0.41f;
 
+// The full-width closing brackets and quotation marks, drawn at the left
+// of their cells.
+bool isClosingBracket(const std::string& text) {
+  static constexpr std::array<std::string_view, 9> kClosing = {
+      "》", "」", "』", "】", "）", "〉", "〕", "”", "’"};
+  return std::find(kClosing.begin(), kClosing.end(), text) != kClosing.end();
+}
+
 // Whether question mark characters[i] is the half-width one by its glyph:
-// right after an ideograph, close to it and narrow.
-bool isNarrowQuestionAfterIdeograph(const LineReading& line, std::size_t i,
-                                    float pitch) {
+// narrow, and close to the ideograph before it, or after a closing
+// bracket.
+bool isNarrowQuestionAfterChinese(const LineReading& line, std::size_t i,
+                                  float pitch) {
   const std::vector<PlacedCharacter>& characters = line.characters;
-  if (i == 0 || !isIdeograph(characters[i - 1].text)) return false;
+  if (i == 0) return false;
+  const bool afterIdeograph = isIdeograph(characters[i - 1].text);
+  if (!afterIdeograph && !isClosingBracket(characters[i - 1].text)) {
+    return false;
+  }
   const std::vector<bool>& ink = line.ink.columns();
   const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
   if (!glyph ||
-      placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
+      placedOnByOther(characters, i, glyph->left, glyph->right, pitch) ||
+      float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
     return false;
   }
+  if (!afterIdeograph) return true;
   const std::optional<int> gap = blankBefore(ink, *glyph);
-  return gap && float(*gap) < kLeastCentredMarkGap * pitch &&
-         float(glyph->width()) < kMostHalfQuestionWidth * pitch;
+  return gap && float(*gap) < kLeastCentredMarkGap * pitch;
 }
 
 // Whether mark characters[i] follows English text: a Latin word right
@@ -447,7 +465,7 @@ void settleMarkWidths(LineReading& line) {
         characters[i].text = *form;
       }
     } else if (pitch > 0 && forms->half == "?" &&
-               isNarrowQuestionAfterIdeograph(line, i, pitch)) {
+               isNarrowQuestionAfterChinese(line, i, pitch)) {
       characters[i].text = forms->half;
     }
   }

@@ -194,17 +194,20 @@ TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
   }
 }
 
-TEST(MarkWidthsTest, AQuestionMarkAfterAnIdeographShowsItsWidthByItsGlyph) {
+TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
   // A half-width "?" stands close to the ideograph and is narrow; a
   // full-width "？" is wider, or centred in its cell (WenQuanYi Micro Hei),
-  // and keeps its reading. At the line's end nothing after the mark shows
-  // its cell; before a word space in a face whose word space is half a
-  // cell wide, the half-width mark's cell is a full one.
+  // and keeps its reading. After a closing bracket, at its cell's left, the
+  // blank before the mark does not tell, and the width alone decides. At
+  // the line's end nothing after the mark shows its cell; before a word
+  // space in a face whose word space is half a cell wide, the half-width
+  // mark's cell is a full one.
   struct Case {
     const char* name;
     Mark mark;
     bool fringed;
     std::string expected;
+    bool afterBracket = false;
   };
   const std::vector<Case> cases = {
       {"a half-width mark read full-width",
@@ -228,6 +231,16 @@ TEST(MarkWidthsTest, AQuestionMarkAfterAnIdeographShowsItsWidthByItsGlyph) {
        true,
        "国国国国国？"},
       {"a half-width reading stays", {"?", 7, 1, 5}, false, "国国国国国?"},
+      {"after a closing bracket: a half-width mark read full-width",
+       {"？", 7, 1, 5},
+       false,
+       "国国国国》?",
+       true},
+      {"after a closing bracket: a full-width mark",
+       {"？", 14, 0, 7},
+       false,
+       "国国国国》？",
+       true},
   };
   for (const Case& c : cases) {
     for (const bool endsLine : {true, false}) {
@@ -235,6 +248,7 @@ TEST(MarkWidthsTest, AQuestionMarkAfterAnIdeographShowsItsWidthByItsGlyph) {
       // nothing, or else a word space half a cell wide and an ideograph.
       std::vector<Glyph> glyphs;
       for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+      if (c.afterBracket) glyphs.back() = {"》", 59, 63};
       glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
                         72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 2,
                         11});
