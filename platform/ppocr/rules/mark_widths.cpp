@@ -282,8 +282,8 @@ constexpr float kLeastCentredMarkGap = 0.24f;
 // half-width and 2 full-width; wider, the reading stands. After a closing
 // bracket or quotation mark, which stands at its cell's left, the blank
 // before the mark tells nothing, and its width alone decides: there every
-// full-width mark was at least 0.42 wide (13 in those pictures), and 7 of
-// the 9 half-width ones narrower than kMostHalfQuestionWidth.
+// full-width mark was at least 0.42 wide (13 in those pictures), and 9 of
+// the 12 half-width ones narrower than kMostHalfQuestionWidth.
 constexpr float kMostHalfQuestionWidth = 0.41f;
 
 // The full-width closing brackets and quotation marks, drawn at the left
