@@ -97,17 +97,18 @@ void settleCheckMarks(LineReading& line) {
   for (std::size_t i = 0; i < characters.size(); ++i) {
     PlacedCharacter& character = characters[i];
     if (character.text != "√" && character.text != "v" &&
-        character.text != "V" && character.text != "～" &&
-        character.text != "~") {
+        character.text != "V" && character.text != "/" &&
+        character.text != "～" && character.text != "~") {
       continue;
     }
     const auto run = ownInkRun(line, i);
     if (!run) continue;
     const std::optional<MarkShape> mark = shapeOf(line.ink, *run);
     if (!mark) continue;
-    if (looksLikeCheckMark(*mark, fontSize) ||
-        (looksLikeRoot(*mark, fontSize) && isHeavy(line.ink, *run))) {
+    if (looksLikeCheckMark(*mark, fontSize)) {
       character.text = kCheckMark;
+    } else if (looksLikeRoot(*mark, fontSize)) {
+      character.text = isHeavy(line.ink, *run) ? kCheckMark : "√";
     }
   }
   // The line's last run of ink, when no character was read on it.

@@ -9,7 +9,8 @@ namespace ppocr {
 // all. A character read so on such ink of its own, and such ink after the
 // line's last character that nothing was read on, become "✔". Ink of a
 // square root sign's shape there that nothing was read on (the model
-// leaves "√" out after Latin text at a line's end) becomes "√".
+// leaves "√" out after Latin text at a line's end), or read as "V", "v",
+// "/" or a tilde, becomes "√".
 //
 // Relies on: the check mark's ink being about as wide as it is high, and
 // low: about half a font size, where "√" stands a whole font size high and
