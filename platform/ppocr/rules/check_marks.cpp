@@ -82,6 +82,23 @@ bool isHeavy(const LineInk& ink, const InkRun& run) {
   return mark && text && *mark >= kLeastHeavyWeight * *text;
 }
 
+// Whether the ink over `run` is two slashes run together ("//", which the
+// model may read as one): they have a root's outline too, but across the
+// top third of their height every row of a square root sign crosses one
+// stroke, the long one (or its bar), and a row of two slashes crosses both
+// (AR PL UMing CN, Noto Sans CJK SC, WenQuanYi Micro Hei; 12 to 16 px at
+// scale 1 and 2, greyscale and subpixel, no and slight hinting: 40 of 40
+// ways each).
+bool isDoubleSlash(const LineInk& ink, const InkRun& run) {
+  const std::optional<InkRows> extent = ink.extent(run);
+  if (!extent) return false;
+  const int third = std::max(1, (extent->bottom - extent->top + 1) / 3);
+  for (int y = extent->top; y < extent->top + third; ++y) {
+    if (ink.strokesAcross(y, run) >= 2) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void settleCheckMarks(LineReading& line) {
@@ -107,7 +124,8 @@ void settleCheckMarks(LineReading& line) {
     if (!mark) continue;
     if (looksLikeCheckMark(*mark, fontSize)) {
       character.text = kCheckMark;
-    } else if (looksLikeRoot(*mark, fontSize)) {
+    } else if (looksLikeRoot(*mark, fontSize) &&
+               (character.text != "/" || !isDoubleSlash(line.ink, *run))) {
       character.text = isHeavy(line.ink, *run) ? kCheckMark : "√";
     }
   }

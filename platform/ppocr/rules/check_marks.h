@@ -10,7 +10,8 @@ namespace ppocr {
 // line's last character that nothing was read on, become "✔". Ink of a
 // square root sign's shape there that nothing was read on (the model
 // leaves "√" out after Latin text at a line's end), or read as "V", "v",
-// "/" or a tilde, becomes "√".
+// "/" or a tilde, becomes "√"; ink read as "/" that crosses two strokes
+// across its top third is two slashes run together ("//") and stays.
 //
 // Relies on: the check mark's ink being about as wide as it is high, and
 // low: about half a font size, where "√" stands a whole font size high and

@@ -147,6 +147,20 @@ std::vector<bool> LineInk::rowsWithInk(const InkRun& run) const {
   return filled;
 }
 
+int LineInk::strokesAcross(int y, const InkRun& run) const {
+  if (y < 0 || y >= mask_.rows) return 0;
+  const std::uint8_t* row = mask_.ptr<std::uint8_t>(y);
+  int strokes = 0;
+  bool inStroke = false;
+  for (int x = std::max(0, run.left); x <= std::min(run.right, mask_.cols - 1);
+       ++x) {
+    const bool ink = row[x] != 0;
+    if (ink && !inStroke) ++strokes;
+    inStroke = ink;
+  }
+  return strokes;
+}
+
 std::optional<float> LineInk::strokeThickness(int left, int right) const {
   left = std::max(0, left);
   right = std::min(right, mask_.cols - 1);

@@ -100,6 +100,9 @@ class LineInk {
   // For every row, whether one of the run's columns holds an ink pixel
   // there.
   [[nodiscard]] std::vector<bool> rowsWithInk(const InkRun& run) const;
+  // How many separate runs of ink pixels row `y` holds within the run's
+  // columns (0 outside the band).
+  [[nodiscard]] int strokesAcross(int y, const InkRun& run) const;
   // The median length of the runs of ink pixels along the rows of columns
   // `left` to `right` (both included): how thick the strokes there are, as
   // a row crosses them. nullopt where the columns hold no ink pixel.

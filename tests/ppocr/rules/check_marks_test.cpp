@@ -51,8 +51,6 @@ TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
       {"a check mark not read at the end", "", kCheck, "好✔"},
       {"a square root sign stays", "√", kRoot, "好√"},
       {"a square root sign read as a V", "V", kWideRoot, "好√"},
-      {"subpixel text: a square root sign read as a slash", "/", kSubpixelRoot,
-       "好√"},
       {"subpixel text: a check mark read as a square root", "√", kSubpixelCheck,
        "好✔"},
       {"another face: a check mark read as a v", "v", kOtherFaceCheck, "好✔"},
@@ -140,6 +138,49 @@ TEST(CheckMarksTest, TellsATallCheckMarkFromASquareRootByItsWeight) {
     }
     std::vector<PlacedCharacter> characters = {{"好", 6, 0}};
     if (!c.read.empty()) characters.push_back({c.read, 23, 0});
+    characters = settle(ppocr::settleCheckMarks, characters, band).characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
+// Two slashes run together ("//") have a square root sign's outline: low
+// at the left, high at the right, about as wide as high. Across its top
+// rows a root shows one stroke, two slashes two. Here an ideograph, then
+// slanted strokes 13 rows high: a root's short one down from row 7 and long
+// one up to row 0, or two slashes side by side.
+TEST(CheckMarksTest, TellsTwoSlashesRunTogetherFromASquareRoot) {
+  struct Case {
+    const char* name;
+    bool slashes;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a square root sign read as a slash", false, false, "好√"},
+      {"subpixel text: a square root sign read as a slash", false, true, "好√"},
+      {"two slashes read as one stay a slash", true, false, "好/"},
+      {"subpixel text: two slashes read as one", true, true, "好/"},
+  };
+  const cv::Scalar kInk(30, 30, 30, 255);
+  for (const Case& c : cases) {
+    cv::Mat band = bandOf({{"好", 0, 12, false, 2, 12, 30, c.fringed}});
+    auto run = [&](int y, int from, int width) {
+      band(cv::Rect(from, y, width, 1)).setTo(kInk);
+      if (c.fringed) {
+        band.at<cv::Vec4b>(y, from - 1) = cv::Vec4b(150, 190, 240, 255);
+        band.at<cv::Vec4b>(y, from + width) = cv::Vec4b(240, 190, 150, 255);
+      }
+    };
+    for (int y = 0; y <= 12; ++y) {
+      if (c.slashes) {
+        run(y, 17 + (12 - y) * 5 / 12, 2);
+        run(y, 24 + (12 - y) * 5 / 12, 2);
+      } else {
+        run(y, 19 + (12 - y) * 8 / 12, 2);
+        if (y >= 7) run(y, 16 + (y - 7) * 3 / 5, 2);
+      }
+    }
+    std::vector<PlacedCharacter> characters = {{"好", 6, 0}, {"/", 23, 0}};
     characters = settle(ppocr::settleCheckMarks, characters, band).characters;
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
