@@ -244,7 +244,8 @@ TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
   };
   for (const Case& c : cases) {
     for (const bool endsLine : {true, false}) {
-      // Five ideographs in 14-pixel cells, the mark, and at the line's end
+      // Five ideographs in 14-pixel cells (the last a closing bracket at its
+      // cell's left in the bracket rows), the mark, and at the line's end
       // nothing, or else a word space half a cell wide and an ideograph.
       std::vector<Glyph> glyphs;
       for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
