@@ -208,29 +208,32 @@ bool atLineEnd(const std::vector<PlacedCharacter>& characters, std::size_t i,
   return nearestBeside(characters, i, step).empty();
 }
 
-// A tilde that ends the line after an ideograph, where no ink after it
-// shows its cell: the full-width tilde's ink is 0.75 to 1.0 of a cell wide
-// (AR PL UMing CN, Noto Sans CJK SC; the half-width one's 0.33 to 0.5; 12
-// to 16 px at scale 1 and 2, greyscale and subpixel, every hinting), or as
-// narrow as the half-width one's but in the middle of its cell (WenQuanYi
-// Micro Hei). There its ink starts 0.69 to 0.81 of a cell after the middle
-// of the ideograph's ink, the half-width tilde's 0.5 to 0.62 (measured on
-// the lines of pictures drawn as the benchmark's tuning set draws them).
+// A tilde after an ideograph, whose cell the ink around it does not show
+// (a half-width tilde and a word space fill a cell): the full-width
+// tilde's ink is 0.75 to 1.0 of a cell wide (AR PL UMing CN, Noto Sans CJK
+// SC; the half-width one's 0.33 to 0.5; 12 to 16 px at scale 1 and 2,
+// greyscale and subpixel, every hinting), or as narrow as the half-width
+// one's but in the middle of its cell (WenQuanYi Micro Hei). There its ink
+// starts 0.69 to 0.81 of a cell after the middle of the ideograph's ink,
+// the half-width tilde's 0.5 to 0.62 (measured on the lines of pictures
+// drawn as the benchmark's tuning set draws them). A late start tells the
+// centred tilde only at the line's end: before more text, a word space the
+// model did not read may stand before a half-width one ("计划 ~/issue").
 constexpr float kLeastFullTildeWidth = 0.65f;
 constexpr float kMostHalfTildeWidth = 0.57f;
 constexpr float kMostHalfTildeStart = 0.64f;
 constexpr float kLeastFullTildeStart = 0.68f;
 
-std::optional<std::string_view> tildeAtLineEnd(const LineReading& line,
-                                               std::size_t i, float pitch) {
+std::optional<std::string_view> tildeAfterIdeograph(const LineReading& line,
+                                                    std::size_t i,
+                                                    float pitch) {
   const std::vector<PlacedCharacter>& characters = line.characters;
-  if (i == 0 || !isIdeograph(characters[i - 1].text) ||
-      !atLineEnd(characters, i, 1)) {
+  if (i == 0 || !isIdeograph(characters[i - 1].text)) {
     return std::nullopt;
   }
   const std::vector<bool>& ink = line.ink.columns();
   const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
-  if (!glyph || blankAfter(ink, *glyph) ||
+  if (!glyph ||
       placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
     return std::nullopt;
   }
@@ -241,7 +244,10 @@ std::optional<std::string_view> tildeAtLineEnd(const LineReading& line,
       (float(glyph->left) - ideographCentre(characters, ink, i - 1, pitch)) /
       pitch;
   if (start <= kMostHalfTildeStart) return "~";
-  if (start >= kLeastFullTildeStart) return "～";
+  if (start >= kLeastFullTildeStart && atLineEnd(characters, i, 1) &&
+      !blankAfter(ink, *glyph)) {
+    return "～";
+  }
   return std::nullopt;
 }
 
@@ -460,8 +466,8 @@ void settleMarkWidths(LineReading& line) {
     }
     if (narrowCell || (betweenLatin && !fullCell) || halfAfterEnglish) {
       characters[i].text = forms->half;
-    } else if (cell == 0 && pitch > 0 && forms->half == "~") {
-      if (const auto form = tildeAtLineEnd(line, i, pitch)) {
+    } else if (pitch > 0 && forms->half == "~") {
+      if (const auto form = tildeAfterIdeograph(line, i, pitch)) {
         characters[i].text = *form;
       }
     } else if (pitch > 0 && forms->half == "?" &&

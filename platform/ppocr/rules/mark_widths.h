@@ -39,17 +39,19 @@ namespace ppocr {
 // apart (the line's cell, or the size its box gives), both full-width from
 // 0.8, wherever they stand on the line.
 //
-// A tilde that ends the line after an ideograph shows its width by its
-// ink: the full-width one is most of a cell wide, or narrow and in the
-// middle of its cell (WenQuanYi Micro Hei), the half-width one narrow and
-// right after the ideograph. A question mark after an ideograph or a
-// closing bracket shows its width by its glyph wherever it stands: the
-// half-width one is narrow and right after the ideograph; the full-width
-// one is wider, or centred in its cell, and keeps its reading. Relies on:
-// the full-width "？" being drawn at least 0.42 of a cell wide, whichever
-// face draws it, or centred in its cell after an ideograph. A parenthesis at
-// the line's end, with nothing on its outer side to show its cell, takes the
-// width of the one it pairs with: writers do not switch forms inside a pair.
+// A tilde after an ideograph shows its width by its ink where the cell
+// does not: the full-width one is most of a cell wide, or narrow and in
+// the middle of its cell (WenQuanYi Micro Hei; told so at the line's end
+// only, as before more text a word space may push a half-width one as
+// far), the half-width one narrow and right after the ideograph. A question
+// mark after an ideograph or a closing bracket shows its width by its glyph
+// wherever it stands: the half-width one is narrow and right after the
+// ideograph; the full-width one is wider, or centred in its cell, and keeps its
+// reading. Relies on: the full-width "？" being drawn at least 0.42 of a cell
+// wide, whichever face draws it, or centred in its cell after an ideograph. A
+// parenthesis at the line's end, with nothing on its outer side to show its
+// cell, takes the width of the one it pairs with: writers do not switch forms
+// inside a pair.
 //
 // The yen sign before an amount ("¥" and "￥", one shape) is measured
 // against the line's digits instead: the half-width sign is as wide as a

@@ -194,6 +194,52 @@ TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
   }
 }
 
+TEST(MarkWidthsTest, ATildeBeforeMoreTextShowsItsWidthByItsInk) {
+  // Between an ideograph and more text, a half-width tilde and a word space
+  // fill a cell as a full-width tilde does, so the ink tells: a full-width
+  // tilde is most of a cell wide; a half-width one narrow and right after
+  // the ideograph. A narrow tilde that starts late may be a centred
+  // full-width one, or a half-width one after a word space the model did
+  // not read: its reading stands.
+  struct Case {
+    const char* name;
+    Mark mark;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a wide full-width tilde read half-width",
+       {"~", 14, 1, 12},
+       false,
+       "国国国国国～国"},
+      {"a half-width tilde read full-width",
+       {"～", 7, 1, 5},
+       false,
+       "国国国国国~国"},
+      {"subpixel text: a half-width tilde",
+       {"～", 7, 2, 5},
+       true,
+       "国国国国国~国"},
+      {"a narrow tilde that starts late keeps its reading",
+       {"~", 14, 4, 5},
+       false,
+       "国国国国国~国"},
+  };
+  for (const Case& c : cases) {
+    // Five ideographs in 14-pixel cells, the tilde, a word space half a
+    // cell wide where the tilde is half-width, and an ideograph.
+    std::vector<Glyph> glyphs;
+    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
+                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 6, 8});
+    glyphs.push_back({"国", 87, 98});
+    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                bandOf(glyphs, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
 TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
   // A half-width "?" stands close to the ideograph and is narrow; a
   // full-width "？" is wider, or centred in its cell (WenQuanYi Micro Hei),
