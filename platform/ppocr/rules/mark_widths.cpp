@@ -89,6 +89,19 @@ const MarkForms* formsOf(const std::string& text) {
   return nullptr;
 }
 
+// The glyph of characters[i] (see glyphOf), where its ink is its own: no
+// other character is placed on it.
+std::optional<InkRun> ownGlyph(const LineReading& line, std::size_t i,
+                               float pitch) {
+  const std::optional<InkRun> glyph =
+      glyphOf(line.characters, line.ink.columns(), i, pitch);
+  if (!glyph ||
+      placedOnByOther(line.characters, i, glyph->left, glyph->right, pitch)) {
+    return std::nullopt;
+  }
+  return glyph;
+}
+
 // Whether the line's word spaces are as wide as half a cell (see
 // kLeastWideWordGap): the median blank around the spaces the model read
 // between two Latin word characters, where the space's place lies on a
@@ -121,14 +134,9 @@ bool hasWideWordSpaces(const LineReading& line, float pitch) {
 // side of it.
 std::optional<float> drawnCell(const LineReading& line, std::size_t i,
                                float pitch) {
-  const std::vector<PlacedCharacter>& characters = line.characters;
   const std::vector<bool>& ink = line.ink.columns();
-  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
+  const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
   if (!glyph) return std::nullopt;
-  // The ink must be the mark's own: no other character placed on it.
-  if (placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
-    return std::nullopt;
-  }
   const std::optional<int> before = blankBefore(ink, *glyph);
   const std::optional<int> after = blankAfter(ink, *glyph);
   if (!before || !after) return std::nullopt;
@@ -232,11 +240,8 @@ std::optional<std::string_view> tildeAfterIdeograph(const LineReading& line,
     return std::nullopt;
   }
   const std::vector<bool>& ink = line.ink.columns();
-  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
-  if (!glyph ||
-      placedOnByOther(characters, i, glyph->left, glyph->right, pitch)) {
-    return std::nullopt;
-  }
+  const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
+  if (!glyph) return std::nullopt;
   const float width = float(glyph->width()) / pitch;
   if (width >= kLeastFullTildeWidth) return "～";
   if (width > kMostHalfTildeWidth) return std::nullopt;
@@ -311,15 +316,12 @@ bool isNarrowQuestionAfterChinese(const LineReading& line, std::size_t i,
   if (!afterIdeograph && !isClosingBracket(characters[i - 1].text)) {
     return false;
   }
-  const std::vector<bool>& ink = line.ink.columns();
-  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, pitch);
-  if (!glyph ||
-      placedOnByOther(characters, i, glyph->left, glyph->right, pitch) ||
-      float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
+  const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
+  if (!glyph || float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
     return false;
   }
   if (!afterIdeograph) return true;
-  const std::optional<int> gap = blankBefore(ink, *glyph);
+  const std::optional<int> gap = blankBefore(line.ink.columns(), *glyph);
   return gap && float(*gap) < kLeastCentredMarkGap * pitch;
 }
 
@@ -375,11 +377,8 @@ bool standsCloseToLetter(const LineReading& line, std::size_t i, float unit) {
       float(run->right) >= characters[i - 1].center) {
     return true;
   }
-  const std::optional<InkRun> glyph = glyphOf(characters, ink, i, unit);
-  if (!glyph ||
-      placedOnByOther(characters, i, glyph->left, glyph->right, unit)) {
-    return false;
-  }
+  const std::optional<InkRun> glyph = ownGlyph(line, i, unit);
+  if (!glyph) return false;
   const std::optional<int> gap = blankBefore(ink, *glyph);
   return gap && float(*gap) < kLeastCentredMarkGap * unit;
 }
@@ -484,18 +483,13 @@ void settleMarkWidths(LineReading& line) {
   const float unit = pitch > 0 ? pitch : line.fontSize;
   if (line.ink.empty() || unit <= 0) return;
   settleMarksAfterEnglish(line, unit);
-  const std::vector<bool>& ink = line.ink.columns();
   for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
     const MarkForms* first = formsOf(characters[i].text);
     const MarkForms* second = formsOf(characters[i + 1].text);
     if (first == nullptr || second == nullptr) continue;
-    const std::optional<InkRun> left = glyphOf(characters, ink, i, unit);
-    const std::optional<InkRun> right = glyphOf(characters, ink, i + 1, unit);
-    if (!left || !right || left->right >= right->left ||
-        placedOnByOther(characters, i, left->left, left->right, unit) ||
-        placedOnByOther(characters, i + 1, right->left, right->right, unit)) {
-      continue;
-    }
+    const std::optional<InkRun> left = ownGlyph(line, i, unit);
+    const std::optional<InkRun> right = ownGlyph(line, i + 1, unit);
+    if (!left || !right || left->right >= right->left) continue;
     const float apart =
         float(right->left + right->right - left->left - left->right) / 2 / unit;
     if (apart <= kMostHalfPair) {
