@@ -15,6 +15,16 @@ using rule_fixture::PlacedCharacter;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
+// A run of ink along row `y` of `band` from column `from`, `width` columns,
+// fringed as subpixel antialiasing fringes it where `fringed`.
+void drawRun(cv::Mat& band, int y, int from, int width, bool fringed) {
+  band(cv::Rect(from, y, width, 1)).setTo(cv::Scalar(30, 30, 30, 255));
+  if (fringed) {
+    band(cv::Rect(from - 1, y, 1, 1)).setTo(rule_fixture::kWarmFringe);
+    band(cv::Rect(from + width, y, 1, 1)).setTo(rule_fixture::kCoolFringe);
+  }
+}
+
 TEST(CheckMarksTest, PutsBackCheckMarksByTheShapeOfTheirInk) {
   // A mark of two strokes over columns 16 to 24: a short left one whose top
   // is at row `leftTop`, a long right one from row `top`, both down to row
@@ -111,17 +121,10 @@ TEST(CheckMarksTest, TellsATallCheckMarkFromASquareRootByItsWeight) {
       {"another face, heavier text: a square root sign", "√", 3, 3, false,
        "好√"},
   };
-  const cv::Scalar kInk(30, 30, 30, 255);
   for (const Case& c : cases) {
     cv::Mat band(16, 64, CV_8UC4, cv::Scalar(255, 255, 255, 255));
-    // Every row's run of ink from `from`, `width` columns, fringed as
-    // subpixel antialiasing fringes it.
     auto run = [&](int y, int from, int width) {
-      band(cv::Rect(from, y, width, 1)).setTo(kInk);
-      if (c.fringed) {
-        band.at<cv::Vec4b>(y, from - 1) = cv::Vec4b(150, 190, 240, 255);
-        band.at<cv::Vec4b>(y, from + width) = cv::Vec4b(240, 190, 150, 255);
-      }
+      drawRun(band, y, from, width, c.fringed);
     };
     const int t = c.textStroke;
     for (int y = 2; y <= 12; ++y) {
@@ -161,15 +164,10 @@ TEST(CheckMarksTest, TellsTwoSlashesRunTogetherFromASquareRoot) {
       {"two slashes read as one stay a slash", true, false, "好/"},
       {"subpixel text: two slashes read as one", true, true, "好/"},
   };
-  const cv::Scalar kInk(30, 30, 30, 255);
   for (const Case& c : cases) {
     cv::Mat band = bandOf({{"好", 0, 12, false, 2, 12, 30, c.fringed}});
     auto run = [&](int y, int from, int width) {
-      band(cv::Rect(from, y, width, 1)).setTo(kInk);
-      if (c.fringed) {
-        band.at<cv::Vec4b>(y, from - 1) = cv::Vec4b(150, 190, 240, 255);
-        band.at<cv::Vec4b>(y, from + width) = cv::Vec4b(240, 190, 150, 255);
-      }
+      drawRun(band, y, from, width, c.fringed);
     };
     for (int y = 0; y <= 12; ++y) {
       if (c.slashes) {

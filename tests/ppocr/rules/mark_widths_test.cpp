@@ -45,6 +45,26 @@ std::vector<Glyph> lineOf(const Mark& mark, bool fringed, int bearing = 1,
   return glyphs;
 }
 
+// A line of five ideographs in 14-pixel cells (the last a closing bracket
+// at its cell's left where `afterBracket`), then the mark, its ink from row
+// `top` to `bottom`, and at the line's end nothing, or else an ideograph in
+// the cell after the mark's (where a half-width mark and a word space half
+// a cell wide fill that cell). The line's text once settled.
+std::string settledAfterIdeographs(const Mark& mark, bool fringed, int top,
+                                   int bottom, bool endsLine,
+                                   bool afterBracket = false) {
+  std::vector<Glyph> glyphs;
+  for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
+  if (afterBracket) glyphs.back() = {"》", 59, 63};
+  glyphs.push_back({mark.read, 72 + mark.inkFrom,
+                    72 + mark.inkFrom + mark.inkWidth - 1, false, top, bottom});
+  if (!endsLine) glyphs.push_back({"国", 87, 98});
+  for (Glyph& glyph : glyphs) glyph.fringed = fringed;
+  return textOf(
+      settle(ppocr::settleMarkWidths, charactersOf(glyphs), bandOf(glyphs, 112))
+          .characters);
+}
+
 TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
   // Full-width marks take a whole cell, the comma's ink at its left, the
   // question mark's wide and centred; half-width ones a third to a half of
@@ -182,15 +202,8 @@ TEST(MarkWidthsTest, ATildeAtTheLinesEndShowsItsWidthByItsInk) {
        "国国国国国~"},
   };
   for (const Case& c : cases) {
-    // Five ideographs in 14-pixel cells, then the tilde.
-    std::vector<Glyph> glyphs;
-    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
-    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
-                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 6, 8});
-    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
-    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
-                                bandOf(glyphs, 112));
-    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+    EXPECT_EQ(settledAfterIdeographs(c.mark, c.fringed, 6, 8, true), c.expected)
+        << c.name;
   }
 }
 
@@ -226,17 +239,9 @@ TEST(MarkWidthsTest, ATildeBeforeMoreTextShowsItsWidthByItsInk) {
        "国国国国国~国"},
   };
   for (const Case& c : cases) {
-    // Five ideographs in 14-pixel cells, the tilde, a word space half a
-    // cell wide where the tilde is half-width, and an ideograph.
-    std::vector<Glyph> glyphs;
-    for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
-    glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
-                      72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 6, 8});
-    glyphs.push_back({"国", 87, 98});
-    for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
-    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
-                                bandOf(glyphs, 112));
-    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+    EXPECT_EQ(settledAfterIdeographs(c.mark, c.fringed, 6, 8, false),
+              c.expected)
+        << c.name;
   }
 }
 
@@ -290,24 +295,9 @@ TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
   };
   for (const Case& c : cases) {
     for (const bool endsLine : {true, false}) {
-      // Five ideographs in 14-pixel cells (the last a closing bracket at its
-      // cell's left in the bracket rows), the mark, and at the line's end
-      // nothing, or else a word space half a cell wide and an ideograph.
-      std::vector<Glyph> glyphs;
-      for (int x = 2; x < 72; x += 14) glyphs.push_back({"国", x + 1, x + 12});
-      if (c.afterBracket) glyphs.back() = {"》", 59, 63};
-      glyphs.push_back({c.mark.read, 72 + c.mark.inkFrom,
-                        72 + c.mark.inkFrom + c.mark.inkWidth - 1, false, 2,
-                        11});
-      std::string expected = c.expected;
-      if (!endsLine) {
-        glyphs.push_back({"国", 87, 98});
-        expected += "国";
-      }
-      for (Glyph& glyph : glyphs) glyph.fringed = c.fringed;
-      const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
-                                  bandOf(glyphs, 112));
-      EXPECT_EQ(textOf(settled.characters), expected)
+      EXPECT_EQ(settledAfterIdeographs(c.mark, c.fringed, 2, 11, endsLine,
+                                       c.afterBracket),
+                endsLine ? c.expected : c.expected + "国")
           << c.name << (endsLine ? ", at the line's end" : ", before text");
     }
   }
