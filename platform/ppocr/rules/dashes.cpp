@@ -257,10 +257,18 @@ void settleDashes(LineReading& line) {
     }
     std::size_t end = first;
     while (end < characters.size() && between[end]) ++end;
-    bool ideograph = chineseNextTo(first, end);
-    for (std::size_t i = first; i < end && !ideograph; ++i) {
-      ideograph = endsInSerif(line.ink, *strokes[i]);
+    bool serif = false;
+    for (std::size_t i = first; i < end && !serif; ++i) {
+      serif = endsInSerif(line.ink, *strokes[i]);
     }
+    // Two-tone ink shows a Ming face's serif on every "一" (it blurs into
+    // the stroke where antialiased, and sans faces draw none): pairs of
+    // strokes without one are the Chinese dash, though Chinese text stands
+    // beside them. A sans face drawn without antialiasing loses its "一一"
+    // there, where the height does not tell; the dash is far the commoner.
+    const bool dashPairs =
+        (end - first) % 2 == 0 && line.ink.drawnWithoutAntialiasing();
+    const bool ideograph = serif || (!dashPairs && chineseNextTo(first, end));
     for (std::size_t i = first; i < end; ++i) {
       characters[i].text = ideograph ? "一" : "—";
     }

@@ -19,7 +19,11 @@ namespace ppocr {
 // stroke about a font size long is "一" where one of the row of such
 // strokes side by side ends in a serif taller than it (as Ming faces end
 // "一", and no face a dash), or where Chinese text (an ideograph, a CJK or
-// full-width mark) stands next to it or to the row ("一一切"); a double
+// full-width mark) stands next to it or to the row ("一一切"), unless the
+// text is drawn without antialiasing and the row holds pairs of strokes:
+// there a serif shows on every "一" of a Ming face (AR PL UMing's bitmaps
+// draw "——" as "一一" without its serifs), so pairs without one are the
+// Chinese dash "——", which is always written as a pair; a double
 // length stroke is "一一" only where Chinese text stands next to it and its
 // ink thins at some column of its middle (a serif does not count there). A
 // stroke whose ink is shorter than 0.2 font sizes keeps the model's reading.

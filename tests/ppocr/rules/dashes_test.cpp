@@ -91,6 +91,7 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
         {"", 28, 28, true, 2, 12, 160},
         {"", 29, 42, true},
         {"文", 45, 57}}},
+      // Antialiased: faint blends along the strokes, too faint for ink.
       {"two ideographs one read as two dashes each",
        {{"中", 0, 12},
         {"—", 15, 21, true},
@@ -98,7 +99,11 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
         {"—", 30, 36, true},
         {"—", 37, 42, true}},
        "中一一",
-       {{"中", 0, 12}, {"", 15, 27, true}, {"", 30, 42, true}}},
+       {{"中", 0, 12},
+        {"", 15, 27, false, 6, 9, 230},
+        {"", 30, 42, false, 6, 9, 230},
+        {"", 15, 27, true},
+        {"", 30, 42, true}}},
       {"subpixel text: the fringes lengthen the stroke by two columns",
        {{"中", 1, 12, false, 2, 12, 30, true},
         {"—", 15, 28, true, 2, 12, 30, true},
@@ -138,6 +143,48 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
     const cv::Mat band = bandOf(c.ink.empty() ? c.glyphs : c.ink);
     std::vector<PlacedCharacter> characters = charactersOf(c.glyphs);
     characters = settle(ppocr::settleDashes, characters, band).characters;
+    EXPECT_EQ(textOf(characters), c.expected) << c.name;
+  }
+}
+
+TEST(DashesTest, TellsAChineseDashByTheSerifsTwoToneTextShows) {
+  // AR PL UMing's bitmaps draw "一一" and "——" alike, two strokes at the
+  // ideographs' middle, but for the serif that ends each "一". Text drawn
+  // in two greys shows it; antialiasing blurs it into the stroke, and sans
+  // faces draw none, so there Chinese text beside the strokes decides.
+  const std::vector<PlacedCharacter> read = {
+      {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}};
+  const std::vector<Glyph> twoStrokes = {
+      {"中", 0, 12}, {"", 15, 27, true}, {"", 30, 42, true}, {"文", 45, 57}};
+  const std::vector<Glyph> serifs = {{"", 26, 27, false, 6, 8},
+                                     {"", 41, 42, false, 6, 8}};
+  const std::vector<Glyph> blends = {{"", 15, 27, false, 6, 9, 230},
+                                     {"", 30, 42, false, 6, 9, 230}};
+  auto with = [](std::vector<Glyph> glyphs, const std::vector<Glyph>& more) {
+    glyphs.insert(glyphs.begin(), more.begin(), more.end());
+    return glyphs;
+  };
+  struct Case {
+    const char* name;
+    std::vector<PlacedCharacter> read;
+    std::vector<Glyph> ink;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"two-tone, no serifs: a Chinese dash between Chinese characters", read,
+       twoStrokes, "中——文"},
+      {"two-tone, serifs: two ideographs one", read, with(twoStrokes, serifs),
+       "中一一文"},
+      {"antialiased, no serifs: Chinese text beside them tells", read,
+       with(twoStrokes, blends), "中一一文"},
+      {"two-tone, one stroke alone: no dash is written alone",
+       {{"中", 6, 0}, {"一", 21, 0}, {"文", 36, 0}},
+       {{"中", 0, 12}, {"", 15, 27, true}, {"文", 30, 42}},
+       "中一文"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PlacedCharacter> characters =
+        settle(ppocr::settleDashes, c.read, bandOf(c.ink)).characters;
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
 }
