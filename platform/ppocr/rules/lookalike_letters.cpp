@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ppocr/rules/character_kinds.h"
+#include "platform/ppocr/rules/word_spaces.h"
 
 namespace ppocr {
 namespace {
@@ -23,6 +24,15 @@ bool isWordEdge(const std::string& text) {
 // The upright strokes the model confuses.
 bool isStroke(const std::string& text) {
   return text == "I" || text == "l" || text == "1";
+}
+
+// Whether the model all but read a word space after characters[i], where
+// the text joined puts one back: a word ends there ("UI report" read as
+// "UIreport").
+bool wordSpaceAfter(const std::vector<PlacedCharacter>& characters,
+                    std::size_t i) {
+  return i + 1 < characters.size() &&
+         characters[i + 1].spaceBefore >= kSpaceLikely;
 }
 
 }  // namespace
@@ -71,7 +81,11 @@ void settleLookalikeLetters(LineReading& line) {
     if (isDigit(before) || isDigit(after)) {
       // Among digits, unless letters of a word stand on the other side.
       if (!letterBeside) text = "1";
-    } else if (isSmall(before) && isSmall(after)) {
+    } else if (isSmall(after) &&
+               (isSmall(before) ||
+                (isCapital(before) && !wordSpaceAfter(characters, i)))) {
+      // Within a word: "I" stands before a small letter only at a word's
+      // start ("It"), "1" only in codes; after a capital it is "Fl", "Cl".
       text = "l";
     } else if ((isCapital(before) || isCapital(after)) && !isSmall(before) &&
                !isSmall(after)) {

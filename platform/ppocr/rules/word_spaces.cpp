@@ -12,10 +12,6 @@
 namespace ppocr {
 namespace {
 
-// The model's own space probability between two letters tells word spaces
-// well even when it stays far below the letters' probabilities: above this
-// it is a space, whatever the ink says.
-constexpr float kSpaceLikely = 0.02f;
 // Above this, a wide enough blank gap in the ink makes it a space too.
 constexpr float kSpacePossible = 0.001f;
 // Between an ideograph and a Latin character, the glyphs' own margins make

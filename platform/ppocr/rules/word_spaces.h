@@ -4,6 +4,11 @@
 
 namespace ppocr {
 
+// The model's own space probability between two letters tells word spaces
+// well even when it stays far below the letters' probabilities: above this
+// it is a space, whatever the ink says.
+inline constexpr float kSpaceLikely = 0.02f;
+
 // Joins the characters into the line's text, with a space put back
 // between two Latin characters (letters, digits, ASCII punctuation; not
 // two full stops, which are a row of dots) that stand a word space apart

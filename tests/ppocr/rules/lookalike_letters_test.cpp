@@ -15,7 +15,12 @@ using rule_fixture::settle;
 using rule_fixture::textOf;
 
 TEST(LookalikeLettersTest, TellsLookalikeLettersApartByTheirNeighbours) {
+  // '_' marks a word space the model all but read before the next
+  // character (it gave it 0.05), which the joined text puts back.
   const std::vector<std::pair<std::string, std::string>> cases = {
+      {"F1ight", "Flight"},
+      {"CIient", "Client"},
+      {"UI_report", "UIreport"},
       {"APl", "API"},
       {"Cl", "CI"},
       {"CA183l", "CA1831"},
@@ -42,7 +47,15 @@ TEST(LookalikeLettersTest, TellsLookalikeLettersApartByTheirNeighbours) {
   };
   for (const auto& [read, expected] : cases) {
     std::vector<PlacedCharacter> characters;
-    for (char c : read) characters.push_back({std::string(1, c), 0, 0});
+    float spaceBefore = 0;
+    for (char c : read) {
+      if (c == '_') {
+        spaceBefore = 0.05f;
+        continue;
+      }
+      characters.push_back({std::string(1, c), 0, spaceBefore});
+      spaceBefore = 0;
+    }
     characters =
         settle(ppocr::settleLookalikeLetters, characters, cv::Mat()).characters;
     EXPECT_EQ(textOf(characters), expected) << read;
