@@ -247,6 +247,12 @@ void settleDashes(LineReading& line) {
       between[i] = true;
     }
   }
+  // A stroke ending in a serif anywhere on the line is a Ming face's "一"
+  // (no dash ends so, nor a sans face's "一"): the line is drawn in one.
+  bool mingFace = false;
+  for (std::size_t i = 0; i < characters.size() && !mingFace; ++i) {
+    mingFace = strokes[i] && endsInSerif(line.ink, *strokes[i]);
+  }
   // Strokes about a font size long whose height does not tell, side by
   // side, are all the ideograph "一" where one of them ends in a serif or
   // Chinese text stands next to the row of them, else all dashes.
@@ -261,13 +267,16 @@ void settleDashes(LineReading& line) {
     for (std::size_t i = first; i < end && !serif; ++i) {
       serif = endsInSerif(line.ink, *strokes[i]);
     }
-    // Two-tone ink shows a Ming face's serif on every "一" (it blurs into
-    // the stroke where antialiased, and sans faces draw none): pairs of
-    // strokes without one are the Chinese dash, though Chinese text stands
-    // beside them. A sans face drawn without antialiasing loses its "一一"
-    // there, where the height does not tell; the dash is far the commoner.
-    const bool dashPairs =
-        (end - first) % 2 == 0 && line.ink.drawnWithoutAntialiasing();
+    // In a Ming face, pairs of strokes without a serif are the Chinese
+    // dash, though Chinese text stands beside them: AR PL UMing draws "——"
+    // as "一一" without their serifs. Two-tone ink shows the serif on every
+    // "一" (antialiasing may blur it into the stroke), so there the pairs
+    // are dashes in any face; a sans face drawn without antialiasing loses
+    // its "一一" there, where the height does not tell, but the dash is far
+    // the commoner. Antialiased, a serif elsewhere on the line must show
+    // the face.
+    const bool dashPairs = (end - first) % 2 == 0 &&
+                           (line.ink.drawnWithoutAntialiasing() || mingFace);
     const bool ideograph = serif || (!dashPairs && chineseNextTo(first, end));
     for (std::size_t i = first; i < end; ++i) {
       characters[i].text = ideograph ? "一" : "—";

@@ -20,10 +20,11 @@ namespace ppocr {
 // strokes side by side ends in a serif taller than it (as Ming faces end
 // "一", and no face a dash), or where Chinese text (an ideograph, a CJK or
 // full-width mark) stands next to it or to the row ("一一切"), unless the
-// text is drawn without antialiasing and the row holds pairs of strokes:
-// there a serif shows on every "一" of a Ming face (AR PL UMing's bitmaps
-// draw "——" as "一一" without its serifs), so pairs without one are the
-// Chinese dash "——", which is always written as a pair; a double
+// row holds pairs of strokes in a Ming face, which draws "——" as "一一"
+// without their serifs (AR PL UMing): there pairs without a serif are the
+// Chinese dash "——", always written as a pair. A serif on another stroke
+// of the line shows a Ming face; text drawn without antialiasing, where
+// every "一" of a Ming face shows its serif, is taken for one. A double
 // length stroke is "一一" only where Chinese text stands next to it and its
 // ink thins at some column of its middle (a serif does not count there). A
 // stroke whose ink is shorter than 0.2 font sizes keeps the model's reading.

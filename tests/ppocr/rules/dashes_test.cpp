@@ -147,11 +147,12 @@ TEST(DashesTest, TellsDashesApartByTheLengthOfTheirStroke) {
   }
 }
 
-TEST(DashesTest, TellsAChineseDashByTheSerifsTwoToneTextShows) {
-  // AR PL UMing's bitmaps draw "一一" and "——" alike, two strokes at the
+TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
+  // AR PL UMing draws "一一" and "——" alike, two strokes at the
   // ideographs' middle, but for the serif that ends each "一". Text drawn
-  // in two greys shows it; antialiasing blurs it into the stroke, and sans
-  // faces draw none, so there Chinese text beside the strokes decides.
+  // in two greys shows it; antialiasing may blur it into the stroke, and
+  // sans faces draw none, so there Chinese text beside the strokes decides
+  // unless a serif elsewhere on the line shows a Ming face.
   const std::vector<PlacedCharacter> read = {
       {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}};
   const std::vector<Glyph> twoStrokes = {
@@ -177,6 +178,16 @@ TEST(DashesTest, TellsAChineseDashByTheSerifsTwoToneTextShows) {
        "中一一文"},
       {"antialiased, no serifs: Chinese text beside them tells", read,
        with(twoStrokes, blends), "中一一文"},
+      {"antialiased, a serif on another one of the line: a Ming face",
+       {{"中", 6, 0},
+        {"一", 21, 0},
+        {"一", 36, 0},
+        {"文", 51, 0},
+        {"一", 66, 0}},
+       with(with(twoStrokes, blends), {{"", 60, 72, false, 6, 9, 230},
+                                       {"", 60, 72, true},
+                                       {"", 71, 72, false, 6, 8}}),
+       "中——文一"},
       {"two-tone, one stroke alone: no dash is written alone",
        {{"中", 6, 0}, {"一", 21, 0}, {"文", 36, 0}},
        {{"中", 0, 12}, {"", 15, 27, true}, {"文", 30, 42}},
@@ -184,7 +195,7 @@ TEST(DashesTest, TellsAChineseDashByTheSerifsTwoToneTextShows) {
   };
   for (const Case& c : cases) {
     const std::vector<PlacedCharacter> characters =
-        settle(ppocr::settleDashes, c.read, bandOf(c.ink)).characters;
+        settle(ppocr::settleDashes, c.read, bandOf(c.ink, 80)).characters;
     EXPECT_EQ(textOf(characters), c.expected) << c.name;
   }
 }
