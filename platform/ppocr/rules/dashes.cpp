@@ -255,7 +255,8 @@ void settleDashes(LineReading& line) {
   }
   // Strokes about a font size long whose height does not tell, side by
   // side, are all the ideograph "一" where one of them ends in a serif or
-  // Chinese text stands next to the row of them, else all dashes.
+  // Chinese text stands next to the row of them (but for pairs in a Ming
+  // face, below), else all dashes.
   for (std::size_t first = 0; first < characters.size();) {
     if (!between[first]) {
       ++first;
