@@ -26,6 +26,9 @@ bool isStroke(const std::string& text) {
   return text == "I" || text == "l" || text == "1";
 }
 
+// A decimal point or a thousands separator.
+bool isPoint(const std::string& text) { return text == "." || text == ","; }
+
 // Whether the model all but read a word space after characters[i], where
 // the text joined puts one back: a word ends there ("UI report" read as
 // "UIreport").
@@ -50,13 +53,12 @@ void settleLookalikeLetters(LineReading& line) {
     // A decimal point or separator with a digit past it ("V1.23", "2.1")
     // makes a stroke a digit of that number, letters or not; a decimal
     // point makes a ring one ("v0.6"; after a comma, "44, or" is a word).
-    auto inNumberPast = [&](auto isPoint) {
-      return (isPoint(after) && i + 2 < characters.size() &&
+    auto inNumberPast = [&](auto isMark) {
+      return (isMark(after) && i + 2 < characters.size() &&
               isDigit(characters[i + 2].text)) ||
-             (isPoint(before) && i >= 2 && isDigit(characters[i - 2].text));
+             (isMark(before) && i >= 2 && isDigit(characters[i - 2].text));
     };
-    const bool inNumber = inNumberPast(
-        [](const std::string& mark) { return mark == "." || mark == ","; });
+    const bool inNumber = inNumberPast(isPoint);
     if (text == "0" || text == "O" || text == "o") {
       if (inNumberPast([](const std::string& mark) { return mark == "."; })) {
         text = "0";
@@ -108,8 +110,14 @@ void settleLookalikeLetters(LineReading& line) {
     const std::string& before = first > 0 ? characters[first - 1].text : none;
     const std::string& after =
         end < characters.size() ? characters[end].text : none;
-    if ((isSmall(before) && isWordEdge(after)) ||
-        (isWordEdge(before) && isSmall(after))) {
+    // A point with a digit past it is no word's edge: the strokes are
+    // digits of a number ("v1.8"), as settled above.
+    const bool numberAfter = end + 1 < characters.size() && isPoint(after) &&
+                             isDigit(characters[end + 1].text);
+    const bool numberBefore =
+        first >= 2 && isPoint(before) && isDigit(characters[first - 2].text);
+    if ((isSmall(before) && isWordEdge(after) && !numberAfter) ||
+        (isWordEdge(before) && isSmall(after) && !numberBefore)) {
       for (std::size_t i = first; i < end; ++i) characters[i].text = "l";
     }
     first = end;

@@ -70,7 +70,8 @@ TEST(LookalikeLettersTest, SettlesStrokesTheModelCouldNotTellByTheWord) {
       {"tel?1 me", "tell me"}, {"?1ike", "like"},  {"se?1?1.", "sell."},
       {"wil?1", "will"},       {"?I", "I"},        {"user1", "user1"},
       {"1pm", "1pm"},          {"win11", "win11"}, {"x ?1 y", "x 1 y"},
-      {"5?l", "51"},           {"ca?11", "ca11"},
+      {"5?l", "51"},           {"ca?11", "ca11"},  {"v?1.8", "v1.8"},
+      {"5.?1x", "5.1x"},
   };
   for (const auto& [read, expected] : cases) {
     std::vector<PlacedCharacter> characters;
