@@ -1,6 +1,8 @@
 #include "platform/ppocr/rules/lookalike_letters.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ppocr/rules/character_kinds.h"
 #include "platform/ppocr/rules/word_spaces.h"
@@ -26,6 +28,11 @@ bool isStroke(const std::string& text) {
   return text == "I" || text == "l" || text == "1";
 }
 
+// Passes of settling by neighbours at most: each settles by what the one
+// before settled, and a row of strokes settles from its ends inwards, a
+// stroke or two a pass.
+constexpr int kMostPasses = 4;
+
 // A decimal point or a thousands separator.
 bool isPoint(const std::string& text) { return text == "." || text == ","; }
 
@@ -43,55 +50,91 @@ bool wordSpaceAfter(const std::vector<PlacedCharacter>& characters,
 void settleLookalikeLetters(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const std::string none;
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    std::string& text = characters[i].text;
-    const std::string& before = i > 0 ? characters[i - 1].text : none;
-    const std::string& after =
-        i + 1 < characters.size() ? characters[i + 1].text : none;
-    const bool letterBeside = isSmall(before) || isSmall(after) ||
-                              isCapital(before) || isCapital(after);
-    // A decimal point or separator with a digit past it ("V1.23", "2.1")
-    // makes a stroke a digit of that number, letters or not; a decimal
-    // point makes a ring one ("v0.6"; after a comma, "44, or" is a word).
-    auto inNumberPast = [&](auto isMark) {
-      return (isMark(after) && i + 2 < characters.size() &&
-              isDigit(characters[i + 2].text)) ||
-             (isMark(before) && i >= 2 && isDigit(characters[i - 2].text));
-    };
-    const bool inNumber = inNumberPast(isPoint);
-    if (text == "0" || text == "O" || text == "o") {
-      if (inNumberPast([](const std::string& mark) { return mark == "."; })) {
-        text = "0";
-      } else if (isDigit(before) || isDigit(after)) {
-        if (!letterBeside) text = "0";
-      } else if (letterBeside) {
-        // A "0" becomes the letter, in the case of the letter after it, else
-        // of the one before; an "O" or "o" keeps its case.
-        if (text == "0") {
-          const std::string& beside =
-              isSmall(after) || isCapital(after) ? after : before;
-          text = isSmall(beside) ? "o" : "O";
+  // One pass over the characters, each settled by its neighbours.
+  auto settleByNeighbours = [&] {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      std::string& text = characters[i].text;
+      const std::string& before = i > 0 ? characters[i - 1].text : none;
+      const std::string& after =
+          i + 1 < characters.size() ? characters[i + 1].text : none;
+      const bool letterBeside = isSmall(before) || isSmall(after) ||
+                                isCapital(before) || isCapital(after);
+      // A decimal point or separator with a digit past it ("V1.23", "2.1")
+      // makes a stroke a digit of that number, letters or not; a decimal
+      // point makes a ring one ("v0.6"; after a comma, "44, or" is a word).
+      auto inNumberPast = [&](auto isMark) {
+        return (isMark(after) && i + 2 < characters.size() &&
+                isDigit(characters[i + 2].text)) ||
+               (isMark(before) && i >= 2 && isDigit(characters[i - 2].text));
+      };
+      const bool inNumber = inNumberPast(isPoint);
+      if (text == "0" || text == "O" || text == "o") {
+        if (inNumberPast([](const std::string& mark) { return mark == "."; })) {
+          text = "0";
+        } else if (isDigit(before) || isDigit(after)) {
+          if (!letterBeside) text = "0";
+        } else if (letterBeside) {
+          // A "0" becomes the letter, in the case of the letter after it, else
+          // of the one before; an "O" or "o" keeps its case.
+          if (text == "0") {
+            const std::string& beside =
+                isSmall(after) || isCapital(after) ? after : before;
+            text = isSmall(beside) ? "o" : "O";
+          }
         }
+        continue;
       }
-      continue;
+      if (!isStroke(text)) continue;
+      if (inNumber) {
+        text = "1";
+        continue;
+      }
+      if (isDigit(before) || isDigit(after)) {
+        // Among digits, unless letters of a word stand on the other side.
+        if (!letterBeside) text = "1";
+      } else if (isSmall(after) &&
+                 (isSmall(before) ||
+                  (isCapital(before) && !wordSpaceAfter(characters, i)))) {
+        // Within a word: "I" stands before a small letter only at a word's
+        // start ("It"), "1" only in codes; after a capital it is "Fl", "Cl".
+        text = "l";
+      } else if ((isCapital(before) || isCapital(after)) && !isSmall(before) &&
+                 !isSmall(after)) {
+        text = "I";
+      }
     }
-    if (!isStroke(text)) continue;
-    if (inNumber) {
-      text = "1";
-      continue;
+    // Two or more small strokes side by side with no letter beside them are
+    // a number ("ll files" for "11 files"): no word is made of "l" alone.
+    for (std::size_t first = 0; first < characters.size();) {
+      std::size_t end = first;
+      while (end < characters.size() &&
+             (characters[end].text == "l" || characters[end].text == "1")) {
+        ++end;
+      }
+      const bool letterBeside =
+          (first > 0 && isLatinWordCharacter(characters[first - 1].text)) ||
+          (end < characters.size() &&
+           isLatinWordCharacter(characters[end].text));
+      if (end - first >= 2 && !letterBeside) {
+        for (std::size_t i = first; i < end; ++i) characters[i].text = "1";
+      }
+      first = std::max(end, first + 1);
     }
-    if (isDigit(before) || isDigit(after)) {
-      // Among digits, unless letters of a word stand on the other side.
-      if (!letterBeside) text = "1";
-    } else if (isSmall(after) &&
-               (isSmall(before) ||
-                (isCapital(before) && !wordSpaceAfter(characters, i)))) {
-      // Within a word: "I" stands before a small letter only at a word's
-      // start ("It"), "1" only in codes; after a capital it is "Fl", "Cl".
-      text = "l";
-    } else if ((isCapital(before) || isCapital(after)) && !isSmall(before) &&
-               !isSmall(after)) {
-      text = "I";
+  };
+  // A stroke settled may settle the one beside it ("vl.l1.73": the second
+  // becomes a digit among digits, and then the first a digit of the
+  // number), so passes run until none changes.
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    std::vector<std::string> before;
+    for (const PlacedCharacter& character : characters) {
+      before.push_back(character.text);
+    }
+    settleByNeighbours();
+    if (std::equal(before.begin(), before.end(), characters.begin(),
+                   [](const std::string& text, const PlacedCharacter& now) {
+                     return text == now.text;
+                   })) {
+      break;
     }
   }
   // Strokes the model could not tell, one or several side by side, at the
