@@ -56,23 +56,38 @@ bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
                      });
 }
 
+// A column at a stroke's end this many times as heavy as its middle's
+// (LineInk::inkWeight) holds a serif that antialiasing gathered into a
+// dark pixel on the stroke's row: AR PL UMing's "一" weighs 1.9 to 2.7
+// times as much at its end as along its middle, its dash and the sans
+// faces' strokes as much (12 to 16 px at scale 1 and 2, greyscale and
+// subpixel, every hinting).
+constexpr float kSerifWeight = 1.4f;
+
 // Whether the stroke over columns `run` ends on the right in a serif, its
-// last quarter's ink taller than its middle's: a Ming face (AR PL UMing
-// CN, Noto Serif CJK SC) ends "一" so in 36 and 38 of 40 ways of drawing
-// it (12 to 16 px at scale 1 and 2, greyscale and subpixel, no and slight
-// hinting), and no face ends a dash so, nor the sans faces' "一".
+// last quarter's ink taller than its middle's or heavier (kSerifWeight): a
+// Ming face (AR PL UMing CN, Noto Serif CJK SC) ends "一" so in 36 and 38
+// of 40 ways of drawing it by its height alone (12 to 16 px at scale 1 and
+// 2, greyscale and subpixel, no and slight hinting), and no face ends a
+// dash so, nor the sans faces' "一".
 bool endsInSerif(const LineInk& ink, const InkRun& run) {
   const std::vector<InkRows>& rows = ink.rows();
   auto height = [&](int x) { return rows[x].bottom - rows[x].top + 1; };
   const int quarter = run.width() / 4;
   std::vector<int> middle;
+  std::vector<int> middleWeights;
   for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
     middle.push_back(height(x));
+    middleWeights.push_back(ink.inkWeight(x));
   }
   if (middle.empty()) return false;
   const int typical = upperMedian(std::move(middle));
+  const int typicalWeight = upperMedian(std::move(middleWeights));
   for (int x = run.right - quarter + 1; x <= run.right; ++x) {
-    if (height(x) > typical) return true;
+    if (height(x) > typical ||
+        float(ink.inkWeight(x)) >= kSerifWeight * float(typicalWeight)) {
+      return true;
+    }
   }
   return false;
 }

@@ -161,6 +161,15 @@ int LineInk::strokesAcross(int y, const InkRun& run) const {
   return strokes;
 }
 
+int LineInk::inkWeight(int x) const {
+  if (x < 0 || x >= distance_.cols) return 0;
+  int weight = 0;
+  for (int y = 0; y < distance_.rows; ++y) {
+    weight += distance_.ptr<std::uint16_t>(y)[x];
+  }
+  return weight;
+}
+
 std::optional<float> LineInk::strokeThickness(int left, int right) const {
   left = std::max(0, left);
   right = std::min(right, mask_.cols - 1);

@@ -107,6 +107,10 @@ class LineInk {
   // `left` to `right` (both included): how thick the strokes there are, as
   // a row crosses them. nullopt where the columns hold no ink pixel.
   [[nodiscard]] std::optional<float> strokeThickness(int left, int right) const;
+  // How much ink column `x` holds: the sum of its pixels' greys off the
+  // background (0 outside the band). A stroke's weight along it, where a
+  // blur spreads it over two rows or gathers a serif into one dark pixel.
+  [[nodiscard]] int inkWeight(int x) const;
   // Whether the text is drawn without antialiasing: a face's embedded
   // bitmaps (which FreeType draws at the sizes they are made for whenever
   // hinting is on, as AR PL UMing's at 12 to 16 px), or antialiasing

@@ -188,6 +188,17 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
                                        {"", 60, 72, true},
                                        {"", 71, 72, false, 6, 8}}),
        "中——文一"},
+      // Antialiasing gathers a small serif into a darker end of the stroke.
+      {"antialiased, a serif as a dark end of another one",
+       {{"中", 6, 0},
+        {"一", 21, 0},
+        {"一", 36, 0},
+        {"文", 51, 0},
+        {"一", 66, 0}},
+       with(with(twoStrokes, blends), {{"", 60, 72, false, 6, 9, 230},
+                                       {"", 60, 72, true, 2, 12, 150},
+                                       {"", 71, 72, true, 2, 12, 20}}),
+       "中——文一"},
       // Fringes at the strokes' ends, and the serif's own.
       {"subpixel text, a serif on another one of the line",
        {{"中", 6, 0},
