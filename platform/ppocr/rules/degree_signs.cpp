@@ -18,11 +18,12 @@ constexpr std::size_t kDigits = 4;
 // SC, WenQuanYi Micro Hei and AR PL UMing CN, its fringes included).
 constexpr float kWidestRing = 0.5f;
 
-// The model all but never reads a degree ring it drops ("26.7°C" read
-// "26.7C", "7° door" read "7 door"): where a run of ink no character is
-// placed on stands after a number, before a "C" or anything else, small,
-// hollow and no lower than the upper half of the digit's ink, it is the
-// ring, put back there.
+// The model sometimes drops a small degree ring ("26.7°C" read "26.7C",
+// "7° door" read "7 door"). Where the first run of ink after a number,
+// before a "C" or anything else (or within a font size past the reach of
+// its last digit at the line's end), is one no character is placed on,
+// small, hollow and no lower than the upper half of the digits' ink, it
+// is the ring, put back there.
 void restoreDroppedRings(LineReading& line) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const std::vector<bool>& ink = line.ink.columns();
