@@ -12,6 +12,7 @@ namespace {
 
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
+using rule_fixture::drawnOver;
 using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
 using rule_fixture::settle;
@@ -161,10 +162,11 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
                                      {"", 41, 42, false, 6, 8}};
   const std::vector<Glyph> blends = {{"", 15, 27, false, 6, 9, 230},
                                      {"", 30, 42, false, 6, 9, 230}};
-  auto with = [](std::vector<Glyph> glyphs, const std::vector<Glyph>& more) {
-    glyphs.insert(glyphs.begin(), more.begin(), more.end());
-    return glyphs;
-  };
+  // Antialiased strokes: the blends are drawn first, the strokes over them.
+  const std::vector<Glyph> blendedStrokes = drawnOver(blends, twoStrokes);
+  // Another "一" after the pair, which may show the face.
+  const std::vector<PlacedCharacter> readWithAnotherOne = {
+      {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}, {"一", 66, 0}};
   struct Case {
     const char* name;
     std::vector<PlacedCharacter> read;
@@ -174,38 +176,25 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
   const std::vector<Case> cases = {
       {"two-tone, no serifs: a Chinese dash between Chinese characters", read,
        twoStrokes, "中——文"},
-      {"two-tone, serifs: two ideographs one", read, with(twoStrokes, serifs),
-       "中一一文"},
+      {"two-tone, serifs: two ideographs one", read,
+       drawnOver(twoStrokes, serifs), "中一一文"},
       {"antialiased, no serifs: Chinese text beside them tells", read,
-       with(twoStrokes, blends), "中一一文"},
+       blendedStrokes, "中一一文"},
       {"antialiased, a serif on another one of the line: a Ming face",
-       {{"中", 6, 0},
-        {"一", 21, 0},
-        {"一", 36, 0},
-        {"文", 51, 0},
-        {"一", 66, 0}},
-       with(with(twoStrokes, blends), {{"", 60, 72, false, 6, 9, 230},
-                                       {"", 60, 72, true},
-                                       {"", 71, 72, false, 6, 8}}),
+       readWithAnotherOne,
+       drawnOver(blendedStrokes, {{"", 60, 72, false, 6, 9, 230},
+                                  {"", 60, 72, true},
+                                  {"", 71, 72, false, 6, 8}}),
        "中——文一"},
       // Antialiasing gathers a small serif into a darker end of the stroke.
-      {"antialiased, a serif as a dark end of another one",
-       {{"中", 6, 0},
-        {"一", 21, 0},
-        {"一", 36, 0},
-        {"文", 51, 0},
-        {"一", 66, 0}},
-       with(with(twoStrokes, blends), {{"", 60, 72, false, 6, 9, 230},
-                                       {"", 60, 72, true, 2, 12, 150},
-                                       {"", 71, 72, true, 2, 12, 20}}),
+      {"antialiased, a serif as a dark end of another one", readWithAnotherOne,
+       drawnOver(blendedStrokes, {{"", 60, 72, false, 6, 9, 230},
+                                  {"", 60, 72, true, 2, 12, 150},
+                                  {"", 71, 72, true, 2, 12, 20}}),
        "中——文一"},
       // Fringes at the strokes' ends, and the serif's own.
       {"subpixel text, a serif on another one of the line",
-       {{"中", 6, 0},
-        {"一", 21, 0},
-        {"一", 36, 0},
-        {"文", 51, 0},
-        {"一", 66, 0}},
+       readWithAnotherOne,
        {{"中", 1, 11, false, 2, 12, 30, true},
         {"", 16, 26, true, 2, 12, 30, true},
         {"", 31, 41, true, 2, 12, 30, true},

@@ -12,6 +12,7 @@ namespace {
 
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
+using rule_fixture::drawnOver;
 using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
 using rule_fixture::settle;
@@ -78,10 +79,6 @@ TEST(DegreeSignsTest, PutsBackARingTheModelDropped) {
         {"", from, to, false, top, bottom, 30, fringed},
         {"", from + 1, to - 1, false, top + 1, bottom - 1, 255}};
   };
-  auto with = [](std::vector<Glyph> glyphs, const std::vector<Glyph>& more) {
-    glyphs.insert(glyphs.end(), more.begin(), more.end());
-    return glyphs;
-  };
   const std::vector<PlacedCharacter> digitsThenC = {
       {"3", 2.5f, 0}, {"7", 9.5f, 0}, {"C", 22, 0}};
   const std::vector<Glyph> digitsAndC = {
@@ -94,25 +91,26 @@ TEST(DegreeSignsTest, PutsBackARingTheModelDropped) {
   };
   const std::vector<Case> cases = {
       {"a ring between a number and a C", digitsThenC,
-       with(digitsAndC, ringAt(14, 17, 2, 5, false)), "37°C"},
+       drawnOver(digitsAndC, ringAt(14, 17, 2, 5, false)), "37°C"},
       {"subpixel text: a ring between a number and a C",
        {{"3", 2.5f, 0}, {"7", 10.5f, 0}, {"C", 26.5f, 0}},
-       with({{"3", 0, 5, false, 2, 12, 30, true},
-             {"7", 8, 13, false, 2, 12, 30, true},
-             {"C", 24, 29, false, 2, 12, 30, true}},
-            ringAt(17, 20, 2, 5, true)),
+       drawnOver({{"3", 0, 5, false, 2, 12, 30, true},
+                  {"7", 8, 13, false, 2, 12, 30, true},
+                  {"C", 24, 29, false, 2, 12, 30, true}},
+                 ringAt(17, 20, 2, 5, true)),
        "37°C"},
       {"another face: a larger ring at the line's end",
        {{"2", 2.5f, 0}, {"8", 9.5f, 0}},
-       with({{"2", 0, 5}, {"8", 7, 12}}, ringAt(15, 19, 2, 6, false)),
+       drawnOver({{"2", 0, 5}, {"8", 7, 12}}, ringAt(15, 19, 2, 6, false)),
        "28°"},
       {"a piece of a glyph, not hollow, stays unread", digitsThenC,
-       with(digitsAndC, {{"", 14, 17, false, 2, 5}}), "37C"},
+       drawnOver(digitsAndC, {{"", 14, 17, false, 2, 5}}), "37C"},
       {"a closing quotation mark, two strokes apart, is no ring", digitsThenC,
-       with(digitsAndC, {{"", 14, 14, false, 2, 7}, {"", 16, 16, false, 2, 7}}),
+       drawnOver(digitsAndC,
+                 {{"", 14, 14, false, 2, 7}, {"", 16, 16, false, 2, 7}}),
        "37C"},
       {"a ring low on the digits is no degree sign", digitsThenC,
-       with(digitsAndC, ringAt(14, 17, 8, 11, false)), "37C"},
+       drawnOver(digitsAndC, ringAt(14, 17, 8, 11, false)), "37C"},
   };
   for (const Case& c : cases) {
     const std::vector<PlacedCharacter> characters =

@@ -38,6 +38,13 @@ struct Glyph {
   bool fringed = false;
 };
 
+// The glyphs of `under`, then those of `over`, drawn on top of them.
+inline std::vector<Glyph> drawnOver(std::vector<Glyph> under,
+                                    const std::vector<Glyph>& over) {
+  under.insert(under.end(), over.begin(), over.end());
+  return under;
+}
+
 inline cv::Mat bandOf(const std::vector<Glyph>& glyphs, int width = 64) {
   cv::Mat band(16, width, CV_8UC4, cv::Scalar(255, 255, 255, 255));
   for (const Glyph& glyph : glyphs) {
