@@ -33,7 +33,10 @@ namespace ppocr {
 // bottom, whose length in font sizes sets them apart in CJK fonts; and on
 // CJK fonts drawing "一" at the ideographs' middle or higher and dashes
 // lower (0.065 to 0.13 font sizes below it, against at most 0.02 for "一",
-// in Noto Sans CJK SC and WenQuanYi Micro Hei). On a line of Latin text
+// in Noto Sans CJK SC and WenQuanYi Micro Hei); and on Ming faces ending
+// "一" in a serif that no dash and no sans face's "一" has, which two-tone
+// ink shows on every "一" and antialiasing shows taller or heavier than the
+// stroke (see endsInSerif). On a line of Latin text
 // and digits alone, whose box is low, lengths are measured against the
 // font size the digits' and capitals' height shows, where it is larger.
 void settleDashes(LineReading& line);
