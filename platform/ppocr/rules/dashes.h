@@ -35,10 +35,10 @@ namespace ppocr {
 // lower (0.065 to 0.13 font sizes below it, against at most 0.02 for "一",
 // in Noto Sans CJK SC and WenQuanYi Micro Hei); and on Ming faces ending
 // "一" in a serif that no dash and no sans face's "一" has, which two-tone
-// ink shows on every "一" and antialiasing shows taller or heavier than the
-// stroke (see endsInSerif). On a line of Latin text
-// and digits alone, whose box is low, lengths are measured against the
-// font size the digits' and capitals' height shows, where it is larger.
+// ink shows on every "一", and antialiased ink as an end of the stroke
+// taller or heavier than its middle. On a line of Latin text and digits
+// alone, whose box is low, lengths are measured against the font size the
+// digits' and capitals' height shows, where it is larger.
 void settleDashes(LineReading& line);
 
 }  // namespace ppocr
