@@ -296,6 +296,11 @@ constexpr float kLeastCentredMarkGap = 0.24f;
 // full-width mark was at least 0.42 wide (13 in those pictures), and 9 of
 // the 12 half-width ones narrower than kMostHalfQuestionWidth.
 constexpr float kMostHalfQuestionWidth = 0.41f;
+// In text drawn without antialiasing (AR PL UMing's bitmaps) no blended
+// edge widens the glyphs: the half-width mark is 5 columns wide at 12 px
+// and 6 from 13 to 16 px (0.38 to 0.46 of a cell), the full-width one 6 to
+// 8 (0.46 to 0.53); at 13 px the two are as wide, and the reading stands.
+constexpr float kMostHalfTwoToneQuestionWidth = 0.45f;
 
 // The full-width closing brackets and quotation marks, drawn at the left
 // of their cells.
@@ -317,7 +322,10 @@ bool isNarrowQuestionAfterChinese(const LineReading& line, std::size_t i,
     return false;
   }
   const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
-  if (!glyph || float(glyph->width()) >= kMostHalfQuestionWidth * pitch) {
+  const float most = line.ink.drawnWithoutAntialiasing()
+                         ? kMostHalfTwoToneQuestionWidth
+                         : kMostHalfQuestionWidth;
+  if (!glyph || float(glyph->width()) >= most * pitch) {
     return false;
   }
   if (!afterIdeograph) return true;

@@ -46,12 +46,13 @@ namespace ppocr {
 // far), the half-width one narrow and right after the ideograph. A question
 // mark after an ideograph or a closing bracket shows its width by its glyph
 // wherever it stands: the half-width one is narrow and right after the
-// ideograph; the full-width one is wider, or centred in its cell, and keeps its
-// reading. Relies on: the full-width "？" being drawn at least 0.42 of a cell
-// wide, whichever face draws it, or centred in its cell after an ideograph. A
-// parenthesis at the line's end, with nothing on its outer side to show its
-// cell, takes the width of the one it pairs with: writers do not switch forms
-// inside a pair.
+// ideograph; the full-width one is wider, or centred in its cell, and keeps
+// its reading. Relies on: the full-width "？" being drawn at least 0.42 of a
+// cell wide (0.46 in text drawn without antialiasing, where no blended edge
+// widens a glyph), whichever face draws it, or centred in its cell after an
+// ideograph. A parenthesis at the line's end, with nothing on its outer side
+// to show its cell, takes the width of the one it pairs with: writers do not
+// switch forms inside a pair.
 //
 // The yen sign before an amount ("¥" and "￥", one shape) is measured
 // against the line's digits instead: the half-width sign is as wide as a

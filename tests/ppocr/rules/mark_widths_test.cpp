@@ -282,6 +282,11 @@ TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
        true,
        "国国国国国？"},
       {"a half-width reading stays", {"?", 7, 1, 5}, false, "国国国国国?"},
+      // No blended edge widens a glyph drawn in two greys.
+      {"two-tone text: a half-width mark 0.43 of a cell wide",
+       {"？", 7, 1, 6},
+       false,
+       "国国国国国?"},
       {"after a closing bracket: a half-width mark read full-width",
        {"？", 7, 1, 5},
        false,
