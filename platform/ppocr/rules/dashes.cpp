@@ -262,12 +262,15 @@ void settleDashes(LineReading& line) {
       between[i] = true;
     }
   }
-  // A stroke ending in a serif anywhere on the line is a Ming face's "一"
-  // (no dash ends so, nor a sans face's "一"): the line is drawn in one.
-  bool mingFace = false;
-  for (std::size_t i = 0; i < characters.size() && !mingFace; ++i) {
-    mingFace = strokes[i] && endsInSerif(line.ink, *strokes[i]);
+  // Which strokes end in a serif. One anywhere on the line is a Ming
+  // face's "一" (no dash ends so, nor a sans face's "一"): the line is drawn
+  // in one.
+  std::vector<bool> serifs(characters.size(), false);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    serifs[i] = strokes[i] && endsInSerif(line.ink, *strokes[i]);
   }
+  const bool mingFace =
+      std::find(serifs.begin(), serifs.end(), true) != serifs.end();
   // Strokes about a font size long whose height does not tell, side by
   // side, are all the ideograph "一" where one of them ends in a serif or
   // Chinese text stands next to the row of them (but for pairs in a Ming
@@ -279,10 +282,9 @@ void settleDashes(LineReading& line) {
     }
     std::size_t end = first;
     while (end < characters.size() && between[end]) ++end;
-    bool serif = false;
-    for (std::size_t i = first; i < end && !serif; ++i) {
-      serif = endsInSerif(line.ink, *strokes[i]);
-    }
+    const bool serif = std::find(serifs.begin() + std::ptrdiff_t(first),
+                                 serifs.begin() + std::ptrdiff_t(end),
+                                 true) != serifs.begin() + std::ptrdiff_t(end);
     // In a Ming face, pairs of strokes without a serif are the Chinese
     // dash, though Chinese text stands beside them: AR PL UMing draws "——"
     // as "一一" without their serifs. Two-tone ink shows the serif on every
