@@ -13,8 +13,10 @@ namespace {
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
 using rule_fixture::drawnOver;
+using rule_fixture::expectSettled;
 using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::ReadOnInk;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
@@ -167,13 +169,7 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
   // Another "一" after the pair, which may show the face.
   const std::vector<PlacedCharacter> readWithAnotherOne = {
       {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}, {"一", 66, 0}};
-  struct Case {
-    const char* name;
-    std::vector<PlacedCharacter> read;
-    std::vector<Glyph> ink;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReadOnInk> cases = {
       {"two-tone, no serifs: a Chinese dash between Chinese characters", read,
        twoStrokes, "中——文"},
       {"two-tone, serifs: two ideographs one", read,
@@ -207,23 +203,13 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
        {{"中", 0, 12}, {"", 15, 27, true}, {"文", 30, 42}},
        "中一文"},
   };
-  for (const Case& c : cases) {
-    const std::vector<PlacedCharacter> characters =
-        settle(ppocr::settleDashes, c.read, bandOf(c.ink, 80)).characters;
-    EXPECT_EQ(textOf(characters), c.expected) << c.name;
-  }
+  expectSettled(ppocr::settleDashes, cases, 80);
 }
 
 TEST(DashesTest, TellsTheIdeographFromADashByItsHeight) {
   // The ideographs' ink spans rows 2 to 12 (its middle row 7, at 14 px): the
   // ideograph "一" sits over rows 5 and 6, a dash over rows 8 and 9.
-  struct Case {
-    const char* name;
-    std::vector<PlacedCharacter> read;
-    std::vector<Glyph> ink;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReadOnInk> cases = {
       {"the ideograph one beside Latin letters",
        {{"a", 3, 0}, {"—", 15.5f, 0}, {"b", 28, 0}, {"中", 40, 0}},
        {{"a", 0, 6}, {"", 9, 22, false, 5, 6}, {"b", 25, 31}, {"中", 34, 46}},
@@ -275,11 +261,7 @@ TEST(DashesTest, TellsTheIdeographFromADashByItsHeight) {
        {{"a", 0, 6}, {"", 9, 22, false, 5, 6}, {"b", 25, 31}},
        "a—b"},
   };
-  for (const Case& c : cases) {
-    const std::vector<PlacedCharacter> characters =
-        settle(ppocr::settleDashes, c.read, bandOf(c.ink)).characters;
-    EXPECT_EQ(textOf(characters), c.expected) << c.name;
-  }
+  expectSettled(ppocr::settleDashes, cases);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ namespace {
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
 using rule_fixture::drawnOver;
+using rule_fixture::expectSettled;
 using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::ReadOnInk;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
@@ -83,13 +85,7 @@ TEST(DegreeSignsTest, PutsBackARingTheModelDropped) {
       {"3", 2.5f, 0}, {"7", 9.5f, 0}, {"C", 22, 0}};
   const std::vector<Glyph> digitsAndC = {
       {"3", 0, 5}, {"7", 7, 12}, {"C", 19, 25}};
-  struct Case {
-    const char* name;
-    std::vector<PlacedCharacter> read;
-    std::vector<Glyph> ink;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReadOnInk> cases = {
       {"a ring between a number and a C", digitsThenC,
        drawnOver(digitsAndC, ringAt(14, 17, 2, 5, false)), "37°C"},
       {"subpixel text: a ring between a number and a C",
@@ -112,11 +108,7 @@ TEST(DegreeSignsTest, PutsBackARingTheModelDropped) {
       {"a ring low on the digits is no degree sign", digitsThenC,
        drawnOver(digitsAndC, ringAt(14, 17, 8, 11, false)), "37C"},
   };
-  for (const Case& c : cases) {
-    const std::vector<PlacedCharacter> characters =
-        settle(ppocr::settleDegreeSigns, c.read, bandOf(c.ink)).characters;
-    EXPECT_EQ(textOf(characters), c.expected) << c.name;
-  }
+  expectSettled(ppocr::settleDegreeSigns, cases);
 }
 
 }  // namespace

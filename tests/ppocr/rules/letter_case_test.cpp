@@ -1,20 +1,23 @@
+#include "platform/ppocr/rules/letter_case.h"
+
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/ppocr/rules/letter_case.h"
 #include "tests/ppocr/rules/rule_fixture.h"
 
 namespace {
 
-using rule_fixture::Glyph;
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
-using rule_fixture::textOf;
-using rule_fixture::settle;
+using rule_fixture::expectSettled;
+using rule_fixture::Glyph;
 using rule_fixture::PlacedCharacter;
+using rule_fixture::ReadOnInk;
+using rule_fixture::settle;
+using rule_fixture::textOf;
 
 TEST(LetterCaseTest, TellsTheCaseOfSameShapedLettersByTheirHeight) {
   // Small letters stand from row 5, capitals and digits from row 2.
@@ -74,13 +77,7 @@ TEST(LetterCaseTest, TellsTheCaseOfSameShapedLettersByTheirHeight) {
 
 TEST(LetterCaseTest, MeasuresOnlyTheInkThatIsTheLetters) {
   constexpr int kSmall = 5;
-  struct Case {
-    const char* name;
-    std::vector<PlacedCharacter> read;
-    std::vector<Glyph> drawn;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReadOnInk> cases = {
       // The "a", narrow enough to be one letter, still gives the x-height.
       {"the model placed the \"l\" on the \"a\"'s ink",
        {{"a", 3, 0}, {"l", 6, 0}, {"w", 18, 0}},
@@ -101,11 +98,7 @@ TEST(LetterCaseTest, MeasuresOnlyTheInkThatIsTheLetters) {
         {"s", 12, 17, false, kSmall}},
        "Jes"},
   };
-  for (const Case& c : cases) {
-    const std::vector<PlacedCharacter> characters =
-        settle(ppocr::settleLetterCase, c.read, bandOf(c.drawn)).characters;
-    EXPECT_EQ(textOf(characters), c.expected) << c.name;
-  }
+  expectSettled(ppocr::settleLetterCase, cases);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <opencv2/core.hpp>
 #include <ostream>
 #include <string>
@@ -98,6 +100,26 @@ inline Settled settle(ppocr::LineRule rule,
   rule(line);
   return {std::move(line.characters), std::move(line.text),
           line.mayHaveMergedRepeats};
+}
+
+// A table row for a rule that reads the ink: the characters as the model
+// read them, the band's ink, and the text the rule should leave.
+struct ReadOnInk {
+  const char* name;
+  std::vector<PlacedCharacter> read;
+  std::vector<Glyph> ink;
+  std::string expected;
+};
+
+// Runs `rule` on every row, over a band `width` columns wide, and checks
+// the text it leaves.
+inline void expectSettled(ppocr::LineRule rule,
+                          const std::vector<ReadOnInk>& rows, int width = 64) {
+  for (const ReadOnInk& row : rows) {
+    EXPECT_EQ(textOf(settle(rule, row.read, bandOf(row.ink, width)).characters),
+              row.expected)
+        << row.name;
+  }
 }
 
 // Runs `rule`, one that settles the joined text, on `text`.
