@@ -92,6 +92,32 @@ bool endsInSerif(const LineInk& ink, const InkRun& run) {
   return false;
 }
 
+// A stroke whose ink weighs less than this many font sizes of full-contrast
+// rows (its middle's median column, LineInk::inkWeight, against the line's
+// strongest contrast) is a hairline: Ming and Kai faces draw their level
+// strokes so, AR PL UMing CN's "一" and dash 0.025 to 0.056 and AR PL
+// UKai CN's 0.028 to 0.074, where every sans face draws "一" as heavy as
+// its stems, Noto Sans CJK SC's 0.081 to 0.087 and WenQuanYi Micro Hei's
+// 0.074 to 0.081 (12 to 16 px at scale 1 and 2, greyscale and subpixel,
+// every hinting; antialiased: text drawn without antialiasing has no
+// blended rows and shows its serifs anyway).
+constexpr float kMostHairlineWeight = 0.06f;
+
+// Whether the stroke over columns `run` is a hairline (kMostHairlineWeight)
+// on a line whose strongest column contrast is `fullContrast`.
+bool isHairline(const LineInk& ink, const InkRun& run, int fullContrast,
+                float fontSize) {
+  const int quarter = run.width() / 4;
+  std::vector<int> weights;
+  for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
+    weights.push_back(ink.inkWeight(x));
+  }
+  if (weights.empty() || fullContrast <= 0) return false;
+  const float rows =
+      float(upperMedian(std::move(weights))) / float(fullContrast);
+  return rows < kMostHairlineWeight * fontSize;
+}
+
 // For every column of the line, whether its ink is no higher than a
 // dash's stroke (kStrokeHeight).
 std::vector<bool> thinColumns(const LineReading& line) {
@@ -271,6 +297,10 @@ void settleDashes(LineReading& line) {
   }
   const bool mingFace =
       std::find(serifs.begin(), serifs.end(), true) != serifs.end();
+  const int fullContrast = line.ink.contrasts().empty()
+                               ? 0
+                               : *std::max_element(line.ink.contrasts().begin(),
+                                                   line.ink.contrasts().end());
   // Strokes about a font size long whose height does not tell, side by
   // side, are all the ideograph "一" where one of them ends in a serif or
   // Chinese text stands next to the row of them (but for pairs in a Ming
@@ -292,9 +322,16 @@ void settleDashes(LineReading& line) {
     // are dashes in any face; a sans face drawn without antialiasing loses
     // its "一一" there, where the height does not tell, but the dash is far
     // the commoner. Antialiased, a serif elsewhere on the line must show
-    // the face.
-    const bool dashPairs = (end - first) % 2 == 0 &&
-                           (line.ink.drawnWithoutAntialiasing() || mingFace);
+    // the face, or the strokes themselves, drawn as hairlines.
+    const bool dashPairs =
+        (end - first) % 2 == 0 &&
+        (line.ink.drawnWithoutAntialiasing() || mingFace ||
+         std::all_of(strokes.begin() + std::ptrdiff_t(first),
+                     strokes.begin() + std::ptrdiff_t(end),
+                     [&](const std::optional<InkRun>& stroke) {
+                       return isHairline(line.ink, *stroke, fullContrast,
+                                         fontSize);
+                     }));
     const bool ideograph = serif || (!dashPairs && chineseNextTo(first, end));
     for (std::size_t i = first; i < end; ++i) {
       characters[i].text = ideograph ? "一" : "—";

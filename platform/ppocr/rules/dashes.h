@@ -23,7 +23,9 @@ namespace ppocr {
 // row holds pairs of strokes in a Ming face, which draws "——" as "一一"
 // without their serifs (AR PL UMing): there pairs without a serif are the
 // Chinese dash "——", always written as a pair. A serif on another stroke
-// of the line shows a Ming face; text drawn without antialiasing, where
+// of the line shows a Ming face, and so do strokes drawn as hairlines
+// (under 0.06 font sizes of full-contrast ink, as Ming and Kai faces draw
+// them and no sans face its "一"); text drawn without antialiasing, where
 // every "一" of a Ming face shows its serif, is taken for one. A double
 // length stroke is "一一" only where Chinese text stands next to it and its
 // ink thins at some column of its middle (a serif does not count there). A
@@ -36,7 +38,9 @@ namespace ppocr {
 // in Noto Sans CJK SC and WenQuanYi Micro Hei); and on Ming faces ending
 // "一" in a serif that no dash and no sans face's "一" has, which two-tone
 // ink shows on every "一", and antialiased ink as an end of the stroke
-// taller or heavier than its middle. On a line of Latin text and digits
+// taller or heavier than its middle; and on Ming and Kai faces drawing
+// their level strokes far lighter than sans faces draw theirs. On a line
+// of Latin text and digits
 // alone, whose box is low, lengths are measured against the font size the
 // digits' and capitals' height shows, where it is larger.
 void settleDashes(LineReading& line);

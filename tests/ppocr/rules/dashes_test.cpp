@@ -155,7 +155,8 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
   // ideographs' middle, but for the serif that ends each "一". Text drawn
   // in two greys shows it; antialiasing may blur it into the stroke, and
   // sans faces draw none, so there Chinese text beside the strokes decides
-  // unless a serif elsewhere on the line shows a Ming face.
+  // unless a serif elsewhere on the line or hairline strokes show a Ming
+  // face.
   const std::vector<PlacedCharacter> read = {
       {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}};
   const std::vector<Glyph> twoStrokes = {
@@ -169,13 +170,33 @@ TEST(DashesTest, TellsAChineseDashInAMingFaceByItsMissingSerifs) {
   // Another "一" after the pair, which may show the face.
   const std::vector<PlacedCharacter> readWithAnotherOne = {
       {"中", 6, 0}, {"一", 21, 0}, {"一", 36, 0}, {"文", 51, 0}, {"一", 66, 0}};
+  // Antialiased ideographs with a blended rim, and between them strokes of
+  // one light row: hairlines, as a Ming face draws them.
+  const std::vector<Glyph> rims = {{"", 0, 12, false, 1, 13, 230},
+                                   {"", 45, 57, false, 1, 13, 230}};
+  const std::vector<Glyph> hairlines =
+      drawnOver(rims, {{"中", 0, 12},
+                       {"", 15, 27, false, 7, 7, 150},
+                       {"", 30, 42, false, 7, 7, 150},
+                       {"文", 45, 57}});
   const std::vector<ReadOnInk> cases = {
       {"two-tone, no serifs: a Chinese dash between Chinese characters", read,
        twoStrokes, "中——文"},
       {"two-tone, serifs: two ideographs one", read,
        drawnOver(twoStrokes, serifs), "中一一文"},
-      {"antialiased, no serifs: Chinese text beside them tells", read,
-       blendedStrokes, "中一一文"},
+      {"antialiased heavy strokes, no serifs: Chinese text beside them tells",
+       read, blendedStrokes, "中一一文"},
+      {"antialiased hairlines, no serifs: a Ming face's dash", read, hairlines,
+       "中——文"},
+      {"antialiased hairlines ending in serifs: two ideographs one", read,
+       drawnOver(hairlines, serifs), "中一一文"},
+      // Narrower, for the fringes between them to leave a blank.
+      {"subpixel hairlines, no serifs", read,
+       drawnOver(rims, {{"中", 0, 12},
+                        {"", 15, 26, false, 7, 7, 150, true},
+                        {"", 31, 42, false, 7, 7, 150, true},
+                        {"文", 45, 57}}),
+       "中——文"},
       {"antialiased, a serif on another one of the line: a Ming face",
        readWithAnotherOne,
        drawnOver(blendedStrokes, {{"", 60, 72, false, 6, 9, 230},
