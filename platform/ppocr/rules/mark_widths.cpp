@@ -11,6 +11,7 @@
 
 #include "platform/ppocr/rules/cell_pitch.h"
 #include "platform/ppocr/rules/character_kinds.h"
+#include "platform/ppocr/rules/ideograph_span.h"
 #include "platform/ppocr/rules/median.h"
 
 namespace ppocr {
@@ -301,6 +302,26 @@ constexpr float kMostHalfQuestionWidth = 0.41f;
 // and 6 from 13 to 16 px (0.38 to 0.46 of a cell), the full-width one 6 to
 // 8 (0.46 to 0.53); at 13 px the two are as wide, and the reading stands.
 constexpr float kMostHalfTwoToneQuestionWidth = 0.45f;
+// A question mark whose ink is at most this share of the ideographs' height
+// (ideographsSpan) is short, as AR PL UMing's half-width one is: 0.64 to
+// 0.73 antialiased, where its full-width one is 0.81 to 0.91; Noto Sans
+// CJK SC's full-width one is 0.75 to 0.87 (12 to 16 px at scale 1 and 2,
+// greyscale and subpixel, every hinting). WenQuanYi Micro Hei's full-width
+// one may be as short, 0.71 at some sizes, but it is centred in its cell,
+// which the blank before it shows (kLeastCentredMarkGap). A short mark is
+// half-width up to kMostHalfShortQuestionWidth: AR PL UMing's half-width
+// one is 0.33 to 0.43 of a cell wide, its full-width one 0.42 to 0.54.
+constexpr float kMostHalfQuestionHeight = 0.74f;
+constexpr float kMostHalfShortQuestionWidth = 0.45f;
+
+// Whether question mark glyph `glyph` is short (kMostHalfQuestionHeight).
+bool isShortQuestion(const LineReading& line, const InkRun& glyph) {
+  const std::optional<InkRows> span = ideographsSpan(line);
+  const std::optional<InkRows> rows = line.ink.extent(glyph);
+  if (!span || !rows) return false;
+  return float(rows->bottom - rows->top + 1) <=
+         kMostHalfQuestionHeight * float(span->bottom - span->top + 1);
+}
 
 // The full-width closing brackets and quotation marks, drawn at the left
 // of their cells.
@@ -322,12 +343,14 @@ bool isNarrowQuestionAfterChinese(const LineReading& line, std::size_t i,
     return false;
   }
   const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
-  const float most = line.ink.drawnWithoutAntialiasing()
-                         ? kMostHalfTwoToneQuestionWidth
-                         : kMostHalfQuestionWidth;
-  if (!glyph || float(glyph->width()) >= most * pitch) {
-    return false;
+  if (!glyph) return false;
+  float most = kMostHalfQuestionWidth;
+  if (line.ink.drawnWithoutAntialiasing()) {
+    most = kMostHalfTwoToneQuestionWidth;
+  } else if (afterIdeograph && isShortQuestion(line, *glyph)) {
+    most = kMostHalfShortQuestionWidth;
   }
+  if (float(glyph->width()) >= most * pitch) return false;
   if (!afterIdeograph) return true;
   const std::optional<int> gap = blankBefore(line.ink.columns(), *glyph);
   return gap && float(*gap) < kLeastCentredMarkGap * pitch;

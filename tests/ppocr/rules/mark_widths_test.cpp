@@ -11,7 +11,10 @@ namespace {
 
 using rule_fixture::bandOf;
 using rule_fixture::charactersOf;
+using rule_fixture::expectSettled;
 using rule_fixture::Glyph;
+using rule_fixture::PlacedCharacter;
+using rule_fixture::ReadOnInk;
 using rule_fixture::settle;
 using rule_fixture::textOf;
 
@@ -306,6 +309,46 @@ TEST(MarkWidthsTest, AQuestionMarkAfterChineseTextShowsItsWidthByItsGlyph) {
           << c.name << (endsLine ? ", at the line's end" : ", before text");
     }
   }
+}
+
+TEST(MarkWidthsTest, AShortQuestionMarkAfterChineseTextIsHalfWidth) {
+  // AR PL UMing's half-width "?" is as wide as some full-width ones, but
+  // shorter than the ideographs by a quarter or more. Antialiased (a faint
+  // rim, no ink, around every glyph), a short mark up to 0.45 of a cell
+  // wide after an ideograph is half-width; a tall one as wide keeps its
+  // reading, and so does a short one centred in its cell (WenQuanYi Micro
+  // Hei's "？").
+  auto lineWith = [](int from, int width, int top, int bottom, bool fringed) {
+    std::vector<Glyph> ink;
+    for (int x = 2; x < 72; x += 14) {
+      ink.push_back({"", x, x + 13, false, 1, 13, 230});
+    }
+    ink.push_back(
+        {"", from - 1, from + width, false, top - 1, bottom + 1, 230});
+    for (int x = 2; x < 72; x += 14) {
+      // Fringed glyphs stand a column further in, for a blank between.
+      const int bearing = fringed ? 2 : 1;
+      ink.push_back(
+          {"", x + bearing, x + 13 - bearing, false, 2, 12, 30, fringed});
+    }
+    ink.push_back(
+        {"", from, from + width - 1, false, top, bottom, 30, fringed});
+    return ink;
+  };
+  std::vector<PlacedCharacter> read;
+  for (int x = 2; x < 72; x += 14) read.push_back({"国", float(x) + 6.5f, 0});
+  read.push_back({"？", 75.5f, 0});
+  // 6 columns of ink: 0.43 of a cell; with subpixel fringes, 4 and 2.
+  const std::vector<ReadOnInk> cases = {
+      {"a short mark", read, lineWith(73, 6, 4, 10, false), "国国国国国?"},
+      {"subpixel text: a short mark", read, lineWith(74, 4, 4, 10, true),
+       "国国国国国?"},
+      {"a tall mark as wide", read, lineWith(73, 6, 2, 11, false),
+       "国国国国国？"},
+      {"another face: a short mark centred in its cell", read,
+       lineWith(76, 6, 4, 10, false), "国国国国国？"},
+  };
+  expectSettled(ppocr::settleMarkWidths, cases, 112);
 }
 
 TEST(MarkWidthsTest, AMarkBetweenLatinWordsOrNumbersIsHalfWidth) {
