@@ -10,8 +10,9 @@ namespace ppocr {
 // comma or full stop read on ink of its own that reaches higher than 0.44
 // of the ideographs' height, or higher than 0.3 in the shape of a corner
 // (an upright at its right from its top to its foot, a foot along its
-// bottom to the left), while an opening corner bracket ("「", "『") before
-// it on the line stands open, is the closing bracket of that one.
+// bottom to the left), while the innermost bracket still open before it on
+// the line is an opening corner bracket ("「", "『"), is the closing bracket
+// of that one.
 // A closing lenticular bracket, solid or hollow ("】", "〗"), takes the form
 // of the opening one it closes ("【" or "〖"): the model reads the one for
 // the other. An opening corner bracket, single or white ("「", "『"), takes

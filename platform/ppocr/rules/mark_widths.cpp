@@ -131,8 +131,8 @@ bool hasWideWordSpaces(const LineReading& line, float pitch) {
 }
 
 // The cell of mark characters[i] as drawn (see kMostHalfCell), in cell
-// pitches; none where its ink is not its own or nothing stands on either
-// side of it.
+// pitches; none where its ink is not its own or no ink stands on one of
+// its sides.
 std::optional<float> drawnCell(const LineReading& line, std::size_t i,
                                float pitch) {
   const std::vector<bool>& ink = line.ink.columns();
@@ -148,7 +148,8 @@ float middleOf(const InkRun& run) { return float(run.left + run.right) / 2; }
 
 // The width of a digit as drawn: over every row of digits side by side,
 // each on ink of its own, the distance from the first one's middle to the
-// last one's, by how many digits stand between. Whole rows rather than
+// last one's, divided by the steps between them (the row's digits less
+// one), over all rows together. Whole rows rather than
 // pairs: a glyph's middle is off its cell's by up to a tenth of a digit
 // ("1"), and a row spreads that over its length. None where no two digits
 // stand side by side.
@@ -373,10 +374,11 @@ bool followsEnglish(const std::vector<PlacedCharacter>& characters,
 }
 
 // The marks that end the line after English text, with only marks after
-// the first up to the line's end (not parentheses that pair: a closing one
-// takes the form of the one it closes; an emoticon's, as in ":)", pairs
-// with none). Their first and one past their last index; none where the
-// line does not end so.
+// the first up to the line's end. No opening parenthesis counts, nor a
+// closing one on a line that holds an opening one, which it may close and
+// whose form it takes; on a line without one, a closing parenthesis (an
+// emoticon's, as in ":)") counts. Their first and one past their last
+// index; none where the line does not end so.
 std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
     const std::vector<PlacedCharacter>& characters) {
   std::size_t end = characters.size();
@@ -395,8 +397,9 @@ std::optional<std::pair<std::size_t, std::size_t>> marksAfterEnglish(
 }
 
 // Whether the ink of mark characters[i] stands close to the letter before
-// it, as a half-width mark's does, or could (where its own glyph is not
-// found): not a blank as wide as a centred full-width mark's before it.
+// it, as a half-width mark's does: it shares a run of ink with the letter
+// (subpixel fringes join them), or its own glyph stands after a blank
+// narrower than a centred full-width mark's. False where neither shows.
 bool standsCloseToLetter(const LineReading& line, std::size_t i, float unit) {
   const std::vector<PlacedCharacter>& characters = line.characters;
   const std::vector<bool>& ink = line.ink.columns();
@@ -485,7 +488,8 @@ void settleMarkWidths(LineReading& line) {
     bool fullCell = cell >= kLeastFullCell;
     // After English text, a mark whose full cell does not tell is
     // half-width unless it stands as far from the letter before it as a
-    // centred full-width mark.
+    // centred full-width mark (parentheses aside, which take their pair's
+    // form).
     bool halfAfterEnglish = false;
     if (fullCell && (betweenLatin || followsEnglish(characters, i))) {
       if (!wideWordSpaces) wideWordSpaces = hasWideWordSpaces(line, pitch);

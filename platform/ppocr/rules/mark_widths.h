@@ -33,7 +33,8 @@ namespace ppocr {
 //   half-width at the line's end, and before Chinese text where word
 //   spaces are half a cell wide (and the mark's full cell does not tell),
 //   unless the blank before the first is as wide as a full-width mark's
-//   that its face centres in its cell.
+//   that its face centres in its cell (parentheses aside, which take
+//   their pair's form).
 // Two such marks side by side ("!!", "？！",
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from
@@ -47,14 +48,14 @@ namespace ppocr {
 // mark after an ideograph or a closing bracket shows its width by its glyph
 // wherever it stands: the half-width one is narrow and right after the
 // ideograph; the full-width one is wider, or centred in its cell, and keeps
-// its reading. After an ideograph, a mark shorter than three quarters of
-// the ideographs' height (AR PL UMing's "?") is narrow up to 0.45 of a
-// cell. Relies on: the full-width "？" being drawn at least 0.42 of a cell
-// wide (0.46 in text drawn without antialiasing, where no blended edge
-// widens a glyph), whichever face draws it, or centred in its cell after
-// an ideograph, as every face does that draws it that short. A parenthesis at
-// the line's end, with nothing on its outer side to show its cell, takes the
-// width of the one it pairs with: writers do not switch forms inside a pair.
+// its reading. After an ideograph, a mark at most 0.74 of the ideographs'
+// height (AR PL UMing's "?") is narrow up to 0.45 of a cell. Relies on: the
+// full-width "？" being drawn at least 0.42 of a cell wide (0.46 in text drawn
+// without antialiasing, where no blended edge widens a glyph), whichever face
+// draws it, or centred in its cell after an ideograph, as every face does that
+// draws it that short. A parenthesis at the line's end, with nothing on its
+// outer side to show its cell, takes the width of the one it pairs with:
+// writers do not switch forms inside a pair.
 //
 // The yen sign before an amount ("¥" and "￥", one shape) is measured
 // against the line's digits instead: the half-width sign is as wide as a
