@@ -26,8 +26,9 @@ namespace ppocr {
 // of the line shows a Ming face, and so do strokes drawn as hairlines
 // (under 0.06 font sizes of full-contrast ink, as Ming and Kai faces draw
 // them and no sans face its "一"); text drawn without antialiasing, where
-// every "一" of a Ming face shows its serif, is taken for one. A double
-// length stroke is "一一" only where Chinese text stands next to it and its
+// every "一" of a Ming face shows its serif, is taken for one. Where its
+// height does not tell, a double length stroke is "一一" only where Chinese
+// text stands next to it and its
 // ink thins at some column of its middle (a serif does not count there). A
 // stroke whose ink is shorter than 0.2 font sizes keeps the model's reading.
 //

@@ -23,7 +23,8 @@ constexpr float kDotSize = 0.3f;
 // 0.85 of a line of Latin words whose descenders reach below them, and
 // lower still beside ideographs.
 constexpr float kMidHeight = 0.6f;
-// The dots of one row lie within this many rows of each other's middles.
+// Every dot of a row lies within this many rows of the median of their
+// middles.
 constexpr float kSameRow = 1.0f;
 // Dots nothing was read on are an ellipsis only where there are at least
 // this many, their middle within this band of the text's height (the
@@ -46,9 +47,10 @@ struct Dot {
 };
 
 // The row of dots between columns `from` and `to` (excluded): the small
-// blobs of ink wholly between them, at one height, with no glyph between
-// the first and the last. Fewer than two dots, or a glyph among them, make
-// none.
+// blobs of ink between them (a run of ink crossing `from` counts from the
+// first whole column after it; one crossing `to` is left out), at one
+// height, with no glyph between the first and the last. Fewer than two
+// dots, or a glyph among them, make none.
 std::vector<Dot> dotRowBetween(const LineReading& line, float from, float to) {
   const std::vector<bool>& ink = line.ink.columns();
   const int most = std::max(1, int(std::lround(kDotSize * line.fontSize)));
@@ -117,7 +119,7 @@ float heightShare(const std::vector<Dot>& dots, const InkRows& text) {
   return (middle - float(text.top)) / float(text.bottom - text.top);
 }
 
-// One "…" for every three dots, one at least.
+// One "…" for every three dots, rounded to the nearest, one at least.
 std::string ellipsesFor(std::size_t dots) {
   std::string text;
   for (std::size_t i = 0, count = std::max<std::size_t>(1, (dots + 1) / 3);

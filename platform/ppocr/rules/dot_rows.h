@@ -6,11 +6,11 @@ namespace ppocr {
 
 // Makes every row of dots at mid height that was read as dots ("..",
 // "……", "·…", "……."), an ellipsis: one "…" for every three dots its ink
-// shows. The model reads the Chinese ellipsis "……" (six dots at the middle
-// of the text's height, three to each "…") poorly, as too few or too many
-// dots or full stops, or not at all, mostly at a line's end. Dots on the
-// baseline are left as read (full stops, or an ellipsis drawn in a Latin
-// font, whose dots sit there too), except two full stops or more read on
+// shows, rounded to the nearest. The model reads the Chinese ellipsis "……" (six
+// dots at the middle of the text's height, three to each "…") poorly, as too
+// few or too many dots or full stops, or not at all, mostly at a line's end.
+// Dots on the baseline are left as read (full stops, or an ellipsis drawn in a
+// Latin font, whose dots sit there too), except two full stops or more read on
 // more dots than that: the model merges runs of narrow glyphs ("..." read
 // as ".."), and those become one "." per dot; so does a Chinese ellipsis
 // "……" the reader put back over fewer than its six dots (at a line's end,

@@ -64,7 +64,8 @@ void settleLetterCase(LineReading& line) {
     return;
   }
   const std::vector<bool>& ink = line.ink.columns();
-  // The height of the ink of character i, when that ink is its own.
+  // The height of the ink of character i, when that ink is its own (for a
+  // reference letter, when it is narrow enough to be one letter's).
   auto heightOf = [&](std::size_t i, bool reference) -> std::optional<int> {
     const float center = characters[i].center;
     const auto run = inkRunNear(ink, center, int(std::ceil(fontSize * kReach)));

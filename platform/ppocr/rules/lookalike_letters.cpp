@@ -103,8 +103,9 @@ void settleLookalikeLetters(LineReading& line) {
         text = "I";
       }
     }
-    // Two or more small strokes side by side with no letter beside them are
-    // a number ("ll files" for "11 files"): no word is made of "l" alone.
+    // Two or more small strokes side by side with no letter or digit beside
+    // them are a number ("ll files" for "11 files"): no word is made of "l"
+    // alone.
     for (std::size_t first = 0; first < characters.size();) {
       std::size_t end = first;
       while (end < characters.size() &&
@@ -123,7 +124,7 @@ void settleLookalikeLetters(LineReading& line) {
   };
   // A stroke settled may settle the one beside it ("vl.l1.73": the second
   // becomes a digit among digits, and then the first a digit of the
-  // number), so passes run until none changes.
+  // number), so passes run until none changes, kMostPasses at most.
   for (int pass = 0; pass < kMostPasses; ++pass) {
     std::vector<std::string> before;
     for (const PlacedCharacter& character : characters) {
