@@ -28,9 +28,9 @@ namespace ppocr {
 // them and no sans face its "一"); text drawn without antialiasing, where
 // every "一" of a Ming face shows its serif, is taken for one. Where its
 // height does not tell, a double length stroke is "一一" only where Chinese
-// text stands next to it and its
-// ink thins at some column of its middle (a serif does not count there). A
-// stroke whose ink is shorter than 0.2 font sizes keeps the model's reading.
+// text stands next to it and its ink thins at some column of its middle (a
+// serif does not count there). A stroke whose ink is shorter than 0.2 font
+// sizes keeps the model's reading.
 //
 // Relies on: dashes and "一" being one level stroke, thin from top to
 // bottom, whose length in font sizes sets them apart in CJK fonts; and on
@@ -41,9 +41,9 @@ namespace ppocr {
 // ink shows on every "一", and antialiased ink as an end of the stroke
 // taller or heavier than its middle; and on Ming and Kai faces drawing
 // their level strokes far lighter than sans faces draw theirs. On a line
-// of Latin text and digits
-// alone, whose box is low, lengths are measured against the font size the
-// digits' and capitals' height shows, where it is larger.
+// without ideographs (Latin text and digits), whose box is low, lengths
+// are measured against the font size the digits' and capitals' height
+// shows, where it is larger.
 void settleDashes(LineReading& line);
 
 }  // namespace ppocr
