@@ -12,7 +12,7 @@ namespace ppocr {
 // stroke, too). What a mark's height or a stroke's place is measured
 // against: the ideographs fill their cells from top to bottom in every CJK
 // face, whatever the Latin text around them. nullopt on a line without an
-// ideograph whose ink is its own.
+// ideograph other than "一" on a run of ink no wider than an ideograph.
 [[nodiscard]] std::optional<InkRows> ideographsSpan(const LineReading& line);
 
 }  // namespace ppocr
