@@ -11,8 +11,8 @@
 namespace ppocr {
 namespace {
 
-// All in box heights, the height of the box the line stands under; this
-// program's own.
+// All in box heights (in standsAbove, the lower box's; in shortLineBelow,
+// the box the short line is found under); this program's own.
 //
 // A box above is of the same column where it lies at most this far above
 // (the gap between one line's box and the next's) and is of like height.

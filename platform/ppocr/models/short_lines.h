@@ -22,7 +22,7 @@ inline constexpr float kInkFollowsWithin = 0.3f;
 // where the lines above start (the left edge of the column of boxes the box
 // stands in), ends well short of the box's right end, and lies on the box's
 // background, where no box lies yet. Its box is as high as the box above,
-// centred on the ink.
+// centred on the ink but not reaching above that box's foot.
 //
 // Returns the lines of `boxes`, in their order, each with the line above it
 // in its column if any, and then the short lines found, each with the box

@@ -5,13 +5,14 @@
 namespace ppocr {
 
 // Puts back the heavy check mark "✔", which the model does not know: it
-// reads it as "√", "v", "V" or a tilde, or at the end of a line not at
-// all. A character read so on such ink of its own, and such ink after the
-// line's last character that nothing was read on, become "✔". Ink of a
-// square root sign's shape there that nothing was read on (the model
+// reads it as "√", "v", "V", "/" or a tilde, or at the end of a line not
+// at all. A character read so on such ink of its own, and such ink after
+// the line's last character that nothing was read on, become "✔". Ink of
+// a square root sign's shape there that nothing was read on (the model
 // leaves "√" out after Latin text at a line's end), or read as "V", "v",
-// "/" or a tilde, becomes "√"; ink read as "/" that crosses two strokes
-// across its top third is two slashes run together ("//") and stays.
+// "/" or a tilde, becomes "√"; ink of that shape read as "/" that crosses
+// two strokes across its top third is two slashes run together ("//") and
+// stays.
 //
 // Relies on: the check mark's ink being about as wide as it is high, and
 // low: about half a font size, where "√" stands a whole font size high and

@@ -289,7 +289,7 @@ bool LineInk::drawnWithoutAntialiasing() const {
   const auto commonest = std::max_element(off, counts.end());
   if (commonest == counts.end() || *commonest == 0 ||
       commonest - counts.begin() < kInkContrast) {
-    return false;  // no ink
+    return false;  // no ink, or its commonest tone is fainter than ink
   }
   const int inkDistance = int(commonest - counts.begin());
   int offBackground = 0;

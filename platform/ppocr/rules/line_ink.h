@@ -116,7 +116,8 @@ class LineInk {
   // hinting is on, as AR PL UMing's at 12 to 16 px), or antialiasing
   // switched off. Such text has two greys, the background's and the ink's;
   // antialiased text blends the two along every edge. True where at most
-  // kMostTwoToneBlends of the pixels off the background are blends.
+  // kMostTwoToneBlends of the pixels off the background are blends; false
+  // where the commonest grey off the background is no ink.
   [[nodiscard]] bool drawnWithoutAntialiasing() const;
 
  private:
@@ -141,8 +142,8 @@ class LineInk {
 // (excluded): its darkest and lightest greys there lie kInkContrast apart.
 [[nodiscard]] bool rowHasInk(const cv::Mat& bgra, int y, int left, int right);
 
-// The run of ink columns nearest to column `center`, if one lies within
-// `reach` columns of it.
+// The run of ink columns nearest to column `center` (taken within the
+// band's columns), if one lies within `reach` columns of it.
 [[nodiscard]] std::optional<InkRun> inkRunNear(const std::vector<bool>& ink,
                                                float center, int reach);
 
