@@ -104,6 +104,7 @@ struct Tally {
   std::size_t foldedErrors = 0;     // the same with full-width forms folded
   std::size_t spuriousLines = 0;
   WordSpaces spaces;
+  SpaceEdits spaceEdits;  // anywhere on the line
   double seconds = 0;
   double cpuSeconds = 0;
   std::size_t images = 0;
@@ -183,6 +184,11 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
     tally.spaces.kept += spaces.kept;
     tally.spaces.added += spaces.added;
     if (best < read.size()) {
+      const SpaceEdits edits = spaceEdits(truthText, readPoints);
+      tally.spaceEdits.putIn += edits.putIn;
+      tally.spaceEdits.leftOut += edits.leftOut;
+    }
+    if (best < read.size()) {
       used[best] = true;
       ++tally.found;
     }
@@ -254,6 +260,8 @@ void add(Tally& to, const Tally& from) {
   to.spaces.total += from.spaces.total;
   to.spaces.kept += from.spaces.kept;
   to.spaces.added += from.spaces.added;
+  to.spaceEdits.putIn += from.spaceEdits.putIn;
+  to.spaceEdits.leftOut += from.spaceEdits.leftOut;
   to.seconds += from.seconds;
   to.cpuSeconds += from.cpuSeconds;
   to.images += from.images;
@@ -512,6 +520,9 @@ int run(const std::filesystem::path& paneOcr, bool listErrors, bool tuningOnly,
   row("Latin word spaces kept", [&](const Tally& t) {
     return format("%.1f %% (+%zu)", percent(t.spaces.kept, t.spaces.total),
                   t.spaces.added);
+  });
+  row("spaces put in, left out (anywhere)", [&](const Tally& t) {
+    return format("%zu, %zu", t.spaceEdits.putIn, t.spaceEdits.leftOut);
   });
   row("time per chat picture", [&](const Tally& t) {
     return format("%.2f s, %.2f s CPU", t.seconds / double(t.images),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -108,6 +109,46 @@ std::size_t editDistance(const std::u32string& truth,
     std::swap(previous, current);
   }
   return previous[read.size()];
+}
+
+SpaceEdits spaceEdits(const std::u32string& truth, const std::u32string& read) {
+  // The characters other than spaces, each marked with whether a space
+  // stands before it.
+  auto compact = [](const std::u32string& text) {
+    std::pair<std::u32string, std::vector<bool>> out;
+    bool space = false;
+    for (const char32_t c : text) {
+      if (c == U' ') {
+        space = true;
+        continue;
+      }
+      // A space before the line's first character is none between two.
+      out.second.push_back(space && !out.first.empty());
+      out.first.push_back(c);
+      space = false;
+    }
+    return out;
+  };
+  const auto [truthCharacters, truthSpaced] = compact(truth);
+  const auto [readCharacters, readSpaced] = compact(read);
+  SpaceEdits edits;
+  const auto d = distanceTable(truthCharacters, readCharacters);
+  std::size_t i = truthCharacters.size();
+  std::size_t j = readCharacters.size();
+  while (i > 0 && j > 0) {
+    const bool same = truthCharacters[i - 1] == readCharacters[j - 1];
+    if (d[i][j] == d[i - 1][j - 1] + (same ? 0 : 1)) {
+      if (same && readSpaced[j - 1] && !truthSpaced[i - 1]) ++edits.putIn;
+      if (same && truthSpaced[i - 1] && !readSpaced[j - 1]) ++edits.leftOut;
+      --i;
+      --j;
+    } else if (d[i][j] == d[i - 1][j] + 1) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  return edits;
 }
 
 WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {

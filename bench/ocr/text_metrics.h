@@ -46,6 +46,17 @@ struct WordSpaces {
 [[nodiscard]] WordSpaces wordSpaces(const std::u32string& truth,
                                     const std::u32string& read);
 
+// Spaces `read` puts in where `truth` has none, and leaves out where it has
+// one, wherever they stand ("www. tqm", "shoul d"): the characters other
+// than spaces are aligned at least edit distance, and before each pair of
+// equal characters the two texts either both have a space or not.
+struct SpaceEdits {
+  std::size_t putIn = 0;
+  std::size_t leftOut = 0;
+};
+[[nodiscard]] SpaceEdits spaceEdits(const std::u32string& truth,
+                                    const std::u32string& read);
+
 // The edits of an alignment of least edit distance, each as the stretch of
 // `truth` and the stretch of `read` that differ ("" for nothing), adjacent
 // edits joined into one: what was misread as what.
