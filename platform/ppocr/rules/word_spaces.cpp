@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/ppocr/rules/character_kinds.h"
@@ -37,6 +38,18 @@ constexpr float kPictureGap = 0.9f;
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
+}
+
+// Narrow marks, whose glyphs leave much of their advance blank: in a face
+// whose Latin glyphs are all as wide as each other, the blank beside them
+// is their own margin, as wide as the one a word space needs where the
+// line shows none of its own (kWordGap): AR PL UMing's "V6.37" leaves 3 to
+// 5 blank columns beside its point at 12 to 16 px, about a fifth of the
+// box height, against 6 to 9 at its word spaces. Beside them only the
+// model's probability counts.
+bool isNarrowMark(const std::string& text) {
+  return text.size() == 1 &&
+         std::string_view(".,:;!'`|").find(text[0]) != std::string_view::npos;
 }
 
 // The longest run of columns without ink strictly between two x positions.
@@ -96,9 +109,11 @@ void joinWithWordSpaces(LineReading& line) {
       const bool mixedPair =
           (isLatin(before.text) && isIdeograph(after.text)) ||
           (isIdeograph(before.text) && isLatin(after.text));
+      const bool inkTells =
+          !isNarrowMark(before.text) && !isNarrowMark(after.text);
       if ((latinPair &&
            (after.spaceBefore >= kSpaceLikely ||
-            (after.spaceBefore >= kSpacePossible &&
+            (inkTells && after.spaceBefore >= kSpacePossible &&
              longestGap(ink, before.center, after.center) >= minGap))) ||
           (mixedPair && after.spaceBefore >= kMixedSpaceLikely)) {
         text += ' ';

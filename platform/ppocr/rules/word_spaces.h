@@ -16,10 +16,12 @@ inline constexpr float kSpaceLikely = 0.02f;
 // a Latin character where the model all but read a space. A space the model
 // read between two Chinese characters whose blank is a glyph wide (0.9 font
 // sizes or more) is left out: an emoji was painted over there, and a
-// picture is no text. The recognition model
-// often runs English words together although it gives the space a small
-// probability there; that probability, and the blank columns between the
-// characters' ink, show where the spaces were.
+// picture is no text. The recognition model often runs English words
+// together although it gives the space a small probability there; that
+// probability, and the blank columns between the characters' ink, show
+// where the spaces were. Beside a narrow mark (". , : ; ! ' ` |") the blank
+// is the mark's own margin in a face whose Latin glyphs are all as wide
+// ("V6.37", "www.example.com"), and only the probability counts.
 //
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a

@@ -82,6 +82,17 @@ TEST(WordSpacesTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
        "a bc",
        false,
        true},
+      // A face whose Latin glyphs are all as wide ("V6.37" in AR PL
+      // UMing): the point's own margin leaves a word space's blank.
+      {"a wide blank after a narrow mark is its margin",
+       {{".", 4, 0}, {"3", 18, 0.005f}, {"7", 27, 0.005f}},
+       ".37"},
+      {"and before one",
+       {{"a", 4, 0}, {":", 18, 0.005f}, {"c", 27, 0.005f}},
+       "a:c"},
+      {"a space the model all but read after a narrow mark stays",
+       {{"a", 4, 0}, {",", 18, 0}, {"c", 27, 0.05f}},
+       "a, c"},
   };
   rule_fixture::KnownFailures known;
   for (const Case& c : cases) {
