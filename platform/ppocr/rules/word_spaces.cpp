@@ -35,6 +35,14 @@ constexpr float kShareOfWordBlank = 0.6f;
 // typed between them leaves 0.25 to 0.5 of a font size and the bearings,
 // at most about 0.7.
 constexpr float kPictureGap = 0.9f;
+// Where the line shows its word spaces and a blank is far narrower than
+// theirs (under kShareOfWordBlank of them), the model's probability must
+// be at least this for a space there: it gave 0.16 to the blank inside
+// "should" in AR PL UMing's bitmaps at 13 px, 4 blank columns against 11
+// at the line's word spaces. Set on the benchmark's exploration pictures:
+// there it leaves 24 % fewer spaces put in and 2 % more left out (at 0.5,
+// a few more left out still).
+constexpr float kSpaceDespiteInk = 0.3f;
 
 bool isLatin(const std::string& text) {
   return text.size() == 1 && text[0] > ' ' && text[0] <= '~';
@@ -86,8 +94,9 @@ float wordBlank(const std::vector<PlacedCharacter>& characters,
 void joinWithWordSpaces(LineReading& line) {
   const std::vector<PlacedCharacter>& characters = line.characters;
   const std::vector<bool>& ink = line.ink.columns();
-  const float minGap = std::max(line.boxHeight * kWordGap,
-                                kShareOfWordBlank * wordBlank(characters, ink));
+  const float lineWordBlank = wordBlank(characters, ink);
+  const float minGap =
+      std::max(line.boxHeight * kWordGap, kShareOfWordBlank * lineWordBlank);
   std::string text;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (characters[i].text == " " && i > 0 && i + 1 < characters.size() &&
@@ -111,10 +120,15 @@ void joinWithWordSpaces(LineReading& line) {
           (isIdeograph(before.text) && isLatin(after.text));
       const bool inkTells =
           !isNarrowMark(before.text) && !isNarrowMark(after.text);
+      const int gap =
+          latinPair ? longestGap(ink, before.center, after.center) : 0;
+      const bool inkDenies =
+          lineWordBlank > 0 && float(gap) < kShareOfWordBlank * lineWordBlank;
       if ((latinPair &&
-           (after.spaceBefore >= kSpaceLikely ||
+           ((after.spaceBefore >= kSpaceLikely &&
+             (!inkDenies || after.spaceBefore >= kSpaceDespiteInk)) ||
             (inkTells && after.spaceBefore >= kSpacePossible &&
-             longestGap(ink, before.center, after.center) >= minGap))) ||
+             float(gap) >= minGap))) ||
           (mixedPair && after.spaceBefore >= kMixedSpaceLikely)) {
         text += ' ';
       }

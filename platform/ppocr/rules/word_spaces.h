@@ -6,7 +6,8 @@ namespace ppocr {
 
 // The model's own space probability between two letters tells word spaces
 // well even when it stays far below the letters' probabilities: above this
-// it is a space, whatever the ink says.
+// it is a space, unless the line's own word spaces leave a far wider blank
+// than the one there (see joinWithWordSpaces).
 inline constexpr float kSpaceLikely = 0.02f;
 
 // Joins the characters into the line's text, with a space put back
@@ -19,9 +20,13 @@ inline constexpr float kSpaceLikely = 0.02f;
 // picture is no text. The recognition model often runs English words
 // together although it gives the space a small probability there; that
 // probability, and the blank columns between the characters' ink, show
-// where the spaces were. Beside a narrow mark (". , : ; ! ' ` |") the blank
-// is the mark's own margin in a face whose Latin glyphs are all as wide
-// ("V6.37", "www.example.com"), and only the probability counts.
+// where the spaces were; but where the line shows its word spaces (those
+// the model read between Latin characters), a blank under 0.6 of theirs
+// takes a probability of 0.3 or more, as the model reads spaces into words
+// of a face whose narrow letters leave wide blanks ("shoul d", "ser ver").
+// Beside a narrow mark (". , : ; ! ' ` |") the blank is the mark's own
+// margin in a face whose Latin glyphs are all as wide ("V6.37",
+// "www.example.com"), and only the probability counts.
 //
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a

@@ -164,6 +164,8 @@ TEST(WordSpacesTest, MeasuresABlankAgainstTheLinesOwnWordSpaces) {
     int wordBlank;    // at the two spaces the model read
     std::string expected;
     bool fringed = false;
+    // The model's probability for a space between the two letters.
+    float probability = 0.005f;
   };
   const std::vector<Case> cases = {
       {"wide word spaces: a blank of 4 inside a word", 4, 10, "ll a b"},
@@ -171,6 +173,14 @@ TEST(WordSpacesTest, MeasuresABlankAgainstTheLinesOwnWordSpaces) {
        "ll a b", true},
       {"narrow word spaces: a blank of 4 is one", 4, 5, "l l a b"},
       {"wide word spaces: a blank as wide as they", 8, 10, "l l a b"},
+      // The model reads spaces into words of a face whose narrow letters
+      // leave wide blanks ("shoul d"), where the ink shows none.
+      {"a likely space in a blank far narrower than the word spaces", 4, 10,
+       "ll a b", false, 0.1f},
+      {"a space the model nearly read stays whatever the blank", 4, 10,
+       "l l a b", false, 0.6f},
+      {"a likely space in a blank as wide as theirs", 8, 10, "l l a b", false,
+       0.1f},
   };
   for (const Case& c : cases) {
     // Glyphs 3 columns wide: "l", "l", then "a" and "b" after read spaces.
@@ -184,7 +194,7 @@ TEST(WordSpacesTest, MeasuresABlankAgainstTheLinesOwnWordSpaces) {
     };
     glyph("l", 0);
     x += c.letterBlank;
-    glyph("l", 0.005f);
+    glyph("l", c.probability);
     for (const char* word : {"a", "b"}) {
       characters.push_back({" ", float(x) + float(c.wordBlank) / 2, 0.9f});
       x += c.wordBlank;
