@@ -184,13 +184,11 @@ void score(const Sample& sample, const std::vector<ReadBox>& read, Tally& tally,
     tally.spaces.kept += spaces.kept;
     tally.spaces.added += spaces.added;
     if (best < read.size()) {
+      used[best] = true;
+      ++tally.found;
       const SpaceEdits edits = spaceEdits(truthText, readPoints);
       tally.spaceEdits.putIn += edits.putIn;
       tally.spaceEdits.leftOut += edits.leftOut;
-    }
-    if (best < read.size()) {
-      used[best] = true;
-      ++tally.found;
     }
     tally.errors += editDistance(truthCompact, readCompact);
     tally.foldedErrors +=
