@@ -33,6 +33,29 @@ std::vector<std::vector<std::size_t>> distanceTable(const std::u32string& a,
   return d;
 }
 
+// Walks an alignment of least edit distance of `a` and `b` from their ends
+// and calls `matched(i, j)` for every pair of equal characters a[i], b[j]
+// it pairs.
+template <typename Matched>
+void forEachMatchedPair(const std::u32string& a, const std::u32string& b,
+                        Matched matched) {
+  const auto d = distanceTable(a, b);
+  std::size_t i = a.size();
+  std::size_t j = b.size();
+  while (i > 0 && j > 0) {
+    const bool same = a[i - 1] == b[j - 1];
+    if (d[i][j] == d[i - 1][j - 1] + (same ? 0 : 1)) {
+      if (same) matched(i - 1, j - 1);
+      --i;
+      --j;
+    } else if (d[i][j] == d[i - 1][j] + 1) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+}
+
 }  // namespace
 
 std::u32string codePoints(std::string_view text) {
@@ -132,22 +155,11 @@ SpaceEdits spaceEdits(const std::u32string& truth, const std::u32string& read) {
   const auto [truthCharacters, truthSpaced] = compact(truth);
   const auto [readCharacters, readSpaced] = compact(read);
   SpaceEdits edits;
-  const auto d = distanceTable(truthCharacters, readCharacters);
-  std::size_t i = truthCharacters.size();
-  std::size_t j = readCharacters.size();
-  while (i > 0 && j > 0) {
-    const bool same = truthCharacters[i - 1] == readCharacters[j - 1];
-    if (d[i][j] == d[i - 1][j - 1] + (same ? 0 : 1)) {
-      if (same && readSpaced[j - 1] && !truthSpaced[i - 1]) ++edits.putIn;
-      if (same && truthSpaced[i - 1] && !readSpaced[j - 1]) ++edits.leftOut;
-      --i;
-      --j;
-    } else if (d[i][j] == d[i - 1][j] + 1) {
-      --i;
-    } else {
-      --j;
-    }
-  }
+  forEachMatchedPair(truthCharacters, readCharacters,
+                     [&](std::size_t i, std::size_t j) {
+                       if (readSpaced[j] && !truthSpaced[i]) ++edits.putIn;
+                       if (truthSpaced[i] && !readSpaced[j]) ++edits.leftOut;
+                     });
   return edits;
 }
 
@@ -168,23 +180,9 @@ WordSpaces wordSpaces(const std::u32string& truth, const std::u32string& read) {
       ++readSpaces;
     }
   }
-  const auto d = distanceTable(truth, read);
-  std::size_t i = truth.size();
-  std::size_t j = read.size();
-  while (i > 0 && j > 0) {
-    const bool same = truth[i - 1] == read[j - 1];
-    if (d[i][j] == d[i - 1][j - 1] + (same ? 0 : 1)) {
-      if (same && counted[i - 1]) {
-        ++spaces.kept;
-      }
-      --i;
-      --j;
-    } else if (d[i][j] == d[i - 1][j] + 1) {
-      --i;
-    } else {
-      --j;
-    }
-  }
+  forEachMatchedPair(truth, read, [&](std::size_t i, std::size_t) {
+    if (counted[i]) ++spaces.kept;
+  });
   spaces.added = readSpaces > spaces.kept ? readSpaces - spaces.kept : 0;
   return spaces;
 }
