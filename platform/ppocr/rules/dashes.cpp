@@ -64,6 +64,19 @@ bool thinsInTheMiddle(const LineInk& ink, const InkRun& run) {
 // subpixel, every hinting).
 constexpr float kSerifWeight = 1.4f;
 
+// The weight of the stroke over columns `run` along its middle: the
+// median LineInk::inkWeight of the columns of its middle half; nullopt for
+// a stroke too short to have one.
+std::optional<int> middleWeight(const LineInk& ink, const InkRun& run) {
+  const int quarter = run.width() / 4;
+  std::vector<int> weights;
+  for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
+    weights.push_back(ink.inkWeight(x));
+  }
+  if (weights.empty()) return std::nullopt;
+  return upperMedian(std::move(weights));
+}
+
 // Whether the stroke over columns `run` ends on the right in a serif, its
 // last quarter's ink taller than its middle's or heavier (kSerifWeight): a
 // Ming face (AR PL UMing CN, Noto Serif CJK SC) ends "一" so in 36 and 38
@@ -75,17 +88,15 @@ bool endsInSerif(const LineInk& ink, const InkRun& run) {
   auto height = [&](int x) { return rows[x].bottom - rows[x].top + 1; };
   const int quarter = run.width() / 4;
   std::vector<int> middle;
-  std::vector<int> middleWeights;
   for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
     middle.push_back(height(x));
-    middleWeights.push_back(ink.inkWeight(x));
   }
-  if (middle.empty()) return false;
+  const std::optional<int> typicalWeight = middleWeight(ink, run);
+  if (middle.empty() || !typicalWeight) return false;
   const int typical = upperMedian(std::move(middle));
-  const int typicalWeight = upperMedian(std::move(middleWeights));
   for (int x = run.right - quarter + 1; x <= run.right; ++x) {
     if (height(x) > typical ||
-        float(ink.inkWeight(x)) >= kSerifWeight * float(typicalWeight)) {
+        float(ink.inkWeight(x)) >= kSerifWeight * float(*typicalWeight)) {
       return true;
     }
   }
@@ -109,15 +120,9 @@ constexpr float kMostHairlineWeight = 0.06f;
 // on a line whose strongest column contrast is `fullContrast`.
 bool isHairline(const LineInk& ink, const InkRun& run, int fullContrast,
                 float fontSize) {
-  const int quarter = run.width() / 4;
-  std::vector<int> weights;
-  for (int x = run.left + quarter; x <= run.right - quarter; ++x) {
-    weights.push_back(ink.inkWeight(x));
-  }
-  if (weights.empty() || fullContrast <= 0) return false;
-  const float rows =
-      float(upperMedian(std::move(weights))) / float(fullContrast);
-  return rows < kMostHairlineWeight * fontSize;
+  const std::optional<int> weight = middleWeight(ink, run);
+  if (!weight || fullContrast <= 0) return false;
+  return float(*weight) / float(fullContrast) < kMostHairlineWeight * fontSize;
 }
 
 // For every column of the line, whether its ink is no higher than a
