@@ -155,6 +155,7 @@ Settled settledAt(const LineReader& reader, const LineImage& line,
     characters.push_back(std::move(character));
   }
   LineReading both{std::move(characters), bothInk, line.boxHeight, fontSize};
+  both.joinedToLineAbove = true;
   settleCharacters(both);
   LineReading reading{ownPart(both.characters), line.ink, line.boxHeight,
                       fontSize};

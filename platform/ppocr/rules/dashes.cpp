@@ -265,6 +265,10 @@ void settleDashes(LineReading& line) {
   };
   const std::optional<float> middle = ideographsMiddle(line);
   std::vector<bool> between(characters.size(), false);  // "一" or "—"
+  // Whether the height of a stroke in `between` was measured (it lies in
+  // the band where a Ming face's "一" and dash both sit), not unknown for
+  // want of ideographs on the line.
+  std::vector<bool> heightMeasured(characters.size(), false);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (!strokes[i]) continue;
     const InkRun& stroke = *strokes[i];
@@ -293,6 +297,7 @@ void settleDashes(LineReading& line) {
       // Settled below, with the strokes of this length beside it.
       text = "—";
       between[i] = true;
+      heightMeasured[i] = middle && line.ink.centreRow(stroke);
     }
   }
   // Which strokes end in a serif. One anywhere on the line is a Ming
@@ -308,6 +313,9 @@ void settleDashes(LineReading& line) {
                                ? 0
                                : *std::max_element(line.ink.contrasts().begin(),
                                                    line.ink.contrasts().end());
+  auto isHairlineStroke = [&](const std::optional<InkRun>& stroke) {
+    return isHairline(line.ink, *stroke, fullContrast, fontSize);
+  };
   // Strokes about a font size long whose height does not tell, side by
   // side, are all the ideograph "一" where one of them ends in a serif or
   // Chinese text stands next to the row of them (but for pairs in a Ming
@@ -330,16 +338,25 @@ void settleDashes(LineReading& line) {
     // its "一一" there, where the height does not tell, but the dash is far
     // the commoner. Antialiased, a serif elsewhere on the line must show
     // the face, or the strokes themselves, drawn as hairlines.
-    const bool dashPairs =
-        (end - first) % 2 == 0 &&
-        (line.ink.drawnWithoutAntialiasing() || mingFace ||
-         std::all_of(strokes.begin() + std::ptrdiff_t(first),
-                     strokes.begin() + std::ptrdiff_t(end),
-                     [&](const std::optional<InkRun>& stroke) {
-                       return isHairline(line.ink, *stroke, fullContrast,
-                                         fontSize);
-                     }));
-    const bool ideograph = serif || (!dashPairs && chineseNextTo(first, end));
+    const auto rowBegin = strokes.begin() + std::ptrdiff_t(first);
+    const auto rowEnd = strokes.begin() + std::ptrdiff_t(end);
+    const bool dashPairs = (end - first) % 2 == 0 &&
+                           (line.ink.drawnWithoutAntialiasing() || mingFace ||
+                            std::all_of(rowBegin, rowEnd, isHairlineStroke));
+    // A sans face draws its dash clearly below the ideographs' middle, so
+    // where the strokes' height was measured and is not that low, and
+    // nothing shows a Ming face, they are "一" whatever stands beside them
+    // ("一485", a line that starts with the ideograph). Not on a short line
+    // read after the line above, whose rows were cut around its own ink.
+    const bool sansIdeographs =
+        !line.joinedToLineAbove && !line.ink.drawnWithoutAntialiasing() &&
+        !mingFace &&
+        std::all_of(heightMeasured.begin() + std::ptrdiff_t(first),
+                    heightMeasured.begin() + std::ptrdiff_t(end),
+                    [](bool measured) { return measured; }) &&
+        std::none_of(rowBegin, rowEnd, isHairlineStroke);
+    const bool ideograph =
+        serif || sansIdeographs || (!dashPairs && chineseNextTo(first, end));
     for (std::size_t i = first; i < end; ++i) {
       characters[i].text = ideograph ? "一" : "—";
     }

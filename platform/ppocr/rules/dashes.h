@@ -18,8 +18,12 @@ namespace ppocr {
 // draws both at the middle, and a line may hold no other ideograph), a
 // stroke about a font size long is "一" where one of the row of such
 // strokes side by side ends in a serif taller than it (as Ming faces end
-// "一", and no face a dash), or where Chinese text (an ideograph, a CJK or
-// full-width mark) stands next to it or to the row ("一一切"), unless the
+// "一", and no face a dash), where its height was measured and nothing
+// shows a Ming face (a sans face's dash sits clearly low, so that a stroke
+// at the middle is "一" whatever stands beside it: "一485"; but not on a
+// short line read after the line above, whose rows were cut around its
+// own ink), or where Chinese text (an ideograph, a CJK or full-width mark)
+// stands next to it or to the row ("一一切"), unless the
 // row holds pairs of strokes in a Ming face, which draws "——" as "一一"
 // without their serifs (AR PL UMing): there pairs without a serif are the
 // Chinese dash "——", always written as a pair. A serif on another stroke

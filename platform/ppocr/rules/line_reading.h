@@ -24,6 +24,11 @@ struct LineReading {
   // Set by the rule that finds narrow glyphs that may have merged: the
   // line is worth reading again, stretched further.
   bool mayHaveMergedRepeats = false;
+  // Set where the line is settled together with the start of the line
+  // above it (a short line): the rows of the two were cut apart, each
+  // around its own box, so the height of a glyph on one part tells nothing
+  // against the glyphs of the other.
+  bool joinedToLineAbove = false;
   // The line's text, written when the characters are joined; the rules
   // after that settle the text.
   std::string text = {};

@@ -285,4 +285,37 @@ TEST(DashesTest, TellsTheIdeographFromADashByItsHeight) {
   expectSettled(ppocr::settleDashes, cases);
 }
 
+TEST(DashesTest, TakesAStrokeAtTheMiddleOfASansFacesIdeographsForTheOne) {
+  // A sans face draws its dash clearly below the ideographs' middle (row
+  // 7), so an antialiased stroke there, heavy as a sans face draws it, is
+  // "一" though only a digit stands beside it. A Ming face draws both at
+  // the middle: a hairline stroke there keeps its reading.
+  const std::vector<PlacedCharacter> read = {
+      {"—", 8, 0}, {"4", 20.5f, 0}, {"中", 34, 0}};
+  const std::vector<Glyph> rims = {{"", 17, 24, false, 2, 13, 230},
+                                   {"", 27, 41, false, 1, 13, 230}};
+  auto line = [&](int strokeGrey, bool fringed) {
+    return drawnOver(rims, {{"", 2, 14, false, 7, 7, strokeGrey, fringed},
+                            {"4", 18, 23, false, 3, 12, 30, fringed},
+                            {"中", 28, 40, false, 2, 12, 30, fringed}});
+  };
+  const std::vector<ReadOnInk> cases = {
+      {"greyscale, a heavy stroke before a digit", read, line(30, false),
+       "一4中"},
+      {"subpixel, a heavy stroke before a digit", read, line(30, true),
+       "一4中"},
+      {"greyscale, a hairline before a digit", read, line(150, false), "—4中"},
+  };
+  expectSettled(ppocr::settleDashes, cases);
+
+  // A short line read after the start of the line above: the two parts'
+  // rows were cut apart, so the stroke's height against the ideographs of
+  // the other part tells nothing.
+  const ppocr::LineInk ink(bandOf(line(30, false)));
+  ppocr::LineReading joined{read, ink, 0, rule_fixture::kFontSize};
+  joined.joinedToLineAbove = true;
+  ppocr::settleDashes(joined);
+  EXPECT_EQ(textOf(joined.characters), "—4中");
+}
+
 }  // namespace
