@@ -103,6 +103,14 @@ void settleLetterCase(LineReading& line) {
       (isSmall ? small : tall).push_back(*height);
     }
   }
+  // Capitals and digits that come out no higher than the small letters
+  // show no capitals' height (a reference misread, or its ink cut): the
+  // larger group alone gives both heights, and where neither is larger
+  // nothing does.
+  if (!small.empty() && !tall.empty() && median(tall) <= median(small)) {
+    if (small.size() == tall.size()) return;
+    (small.size() > tall.size() ? tall : small).clear();
+  }
   if (small.empty() && tall.empty()) {
     return;
   }

@@ -97,6 +97,22 @@ TEST(LetterCaseTest, MeasuresOnlyTheInkThatIsTheLetters) {
         {"e", 4, 10, false, kSmall},
         {"s", 12, 17, false, kSmall}},
        "Jes"},
+      // A capital's ink as low as a small letter's or lower (its top cut, or
+      // a reference misread) is no capital's height: the small letters,
+      // more of them, give both.
+      {"a capital lower than the small letters, which outnumber it",
+       {{"T", 3, 0}, {"a", 12, 0}, {"e", 21, 0}, {"O", 30.5f, 0}},
+       {{"T", 0, 6, false, 7},
+        {"a", 9, 15, false, kSmall},
+        {"e", 18, 24, false, kSmall},
+        {"o", 27, 34, false, kSmall}},
+       "Taeo"},
+      {"a capital lower than as many small letters: the reading stays",
+       {{"T", 3, 0}, {"a", 12, 0}, {"o", 21.5f, 0}},
+       {{"T", 0, 6, false, 7},
+        {"a", 9, 15, false, kSmall},
+        {"o", 18, 25, false, kSmall}},
+       "Tao"},
   };
   expectSettled(ppocr::settleLetterCase, cases);
 }
