@@ -1,6 +1,7 @@
 #include "platform/ppocr/rules/word_spaces.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -41,7 +42,9 @@ constexpr float kPictureGap = 0.9f;
 // "should" in AR PL UMing's bitmaps at 13 px, 4 blank columns against 11
 // at the line's word spaces. Set on the benchmark's exploration pictures:
 // there it leaves 24 % fewer spaces put in and 2 % more left out (at 0.5,
-// a few more left out still).
+// a few more left out still). Inside a token (goesOnInToken), where the
+// blank after the mark is its own margin, it takes as much: there the
+// model gave 0.02 to 0.2 to blanks in "http://", "v1.12" and "qq.com".
 constexpr float kSpaceDespiteInk = 0.3f;
 
 bool isLatin(const std::string& text) {
@@ -58,6 +61,28 @@ bool isLatin(const std::string& text) {
 bool isNarrowMark(const std::string& text) {
   return text.size() == 1 &&
          std::string_view(".,:;!'`|").find(text[0]) != std::string_view::npos;
+}
+
+// Whether the mark characters[i - 1] goes on inside a token into
+// characters[i], where no word space stands: a point after a letter or a
+// digit and before a small letter or a digit ("www.example", "v1.12"; not
+// a row of dots, "well... maybe"), or a colon between two digits ("18:30";
+// not "Time: 10") or before a slash ("http://").
+bool goesOnInToken(const std::vector<PlacedCharacter>& characters,
+                   std::size_t i) {
+  const std::string& mark = characters[i - 1].text;
+  const std::string& after = characters[i].text;
+  if (i < 2 || after.size() != 1) return false;
+  const std::string& first = characters[i - 2].text;
+  const auto isDigit = [](const std::string& text) {
+    return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
+  };
+  const char next = after[0];
+  if (mark == ":") return next == '/' || (isDigit(first) && isDigit(after));
+  const bool afterWord =
+      first.size() == 1 && std::isalnum(static_cast<unsigned char>(first[0]));
+  return mark == "." && afterWord &&
+         (isDigit(after) || (next >= 'a' && next <= 'z'));
 }
 
 // The longest run of columns without ink strictly between two x positions.
@@ -124,11 +149,11 @@ void joinWithWordSpaces(LineReading& line) {
           latinPair ? longestGap(ink, before.center, after.center) : 0;
       const bool inkDenies =
           lineWordBlank > 0 && float(gap) < kShareOfWordBlank * lineWordBlank;
-      if ((latinPair &&
-           ((after.spaceBefore >= kSpaceLikely &&
-             (!inkDenies || after.spaceBefore >= kSpaceDespiteInk)) ||
-            (inkTells && after.spaceBefore >= kSpacePossible &&
-             float(gap) >= minGap))) ||
+      if ((latinPair && ((after.spaceBefore >= kSpaceLikely &&
+                          ((!inkDenies && !goesOnInToken(characters, i)) ||
+                           after.spaceBefore >= kSpaceDespiteInk)) ||
+                         (inkTells && after.spaceBefore >= kSpacePossible &&
+                          float(gap) >= minGap))) ||
           (mixedPair && after.spaceBefore >= kMixedSpaceLikely)) {
         text += ' ';
       }

@@ -26,7 +26,10 @@ inline constexpr float kSpaceLikely = 0.02f;
 // of a face whose narrow letters leave wide blanks ("shoul d", "ser ver").
 // Beside a narrow mark (". , : ; ! ' ` |") the blank is the mark's own
 // margin in a face whose Latin glyphs are all as wide ("V6.37",
-// "www.example.com"), and only the probability counts.
+// "www.example.com"), and only the probability counts; where the mark
+// goes on inside a token (a point after a letter or digit and before a
+// small letter or digit, a colon before a digit or a slash: "v1.12",
+// "18:30", "http://"), it too must be 0.3 or more.
 //
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a

@@ -93,6 +93,23 @@ TEST(WordSpacesTest, PutsSpacesWhereTheModelOrTheInkShowsThem) {
       {"a space the model all but read after a narrow mark stays",
        {{"a", 4, 0}, {",", 18, 0}, {"c", 27, 0.05f}},
        "a, c"},
+      // Inside a token ("www.example", "18:30", "http://") a space must
+      // be far likelier.
+      {"a likely space after a point inside a word",
+       {{"a", 4, 0}, {".", 18, 0}, {"c", 27, 0.05f}},
+       "a.c"},
+      {"a likely space after a colon between digits",
+       {{"1", 4, 0}, {":", 18, 0}, {"3", 27, 0.05f}},
+       "1:3"},
+      {"a likely space after a colon after a word stays",
+       {{"e", 4, 0}, {":", 18, 0}, {"3", 27, 0.05f}},
+       "e: 3"},
+      {"a likely space after a row of dots stays",
+       {{".", 4, 0}, {".", 18, 0}, {"c", 27, 0.05f}},
+       ".. c"},
+      {"a space the model is sure of after a point inside a word stays",
+       {{"a", 4, 0}, {".", 18, 0}, {"c", 27, 0.5f}},
+       "a. c"},
   };
   rule_fixture::KnownFailures known;
   for (const Case& c : cases) {
