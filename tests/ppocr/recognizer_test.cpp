@@ -195,6 +195,52 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
   }
 }
 
+// A line's box follows a row of full stops past blanks wider than those
+// between a word's letters (AR PL UMing sets its full stops half a font
+// size apart), but not onto the tops of the glyphs of the line under it.
+TEST_F(RecognizerTest, ReadsARowOfDotsToItsLastDot) {
+  using Antialias = render::TextDrawing::Antialias;
+  using Hinting = render::TextDrawing::Hinting;
+  struct Case {
+    std::uint32_t seed;  // of the varied chat holding the line
+    render::TextDrawing drawing;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {4000387,
+       {Antialias::SubpixelRgb, Hinting::None, "AR PL UMing CN"},
+       "Good if call..."},
+      {4000338,
+       {Antialias::Grey, Hinting::Slight, "AR PL UMing CN"},
+       "好的,辛苦一下249机场论文 19537633339..."},
+      {4000330,
+       {Antialias::SubpixelRgb, Hinting::Slight, "AR PL UMing CN"},
+       "fine, tonight CSS class.公司密码觉得"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    render::VariedChat varied = render::makeVariedChat(c.seed);
+    varied.style.drawing = c.drawing;
+    const render::Rendering chat = render::renderChat(
+        varied.width, varied.height, varied.conversation, varied.style);
+    const auto drawn = std::find_if(
+        chat.lines.begin(), chat.lines.end(),
+        [&](const render::TextLine& line) { return line.text == c.line; });
+    ASSERT_NE(drawn, chat.lines.end());
+
+    const std::vector<Observation> observations =
+        recognizer_->recognize(chat.image);
+
+    const auto read = std::find_if(
+        observations.begin(), observations.end(), [&](const Observation& o) {
+          return intersectionOverUnion(pixelBox(o, chat.image), drawn->box) >
+                 0.3;
+        });
+    ASSERT_NE(read, observations.end());
+    EXPECT_EQ(withoutSpaces(read->best->text), withoutSpaces(c.line));
+  }
+}
+
 // What stands alone on a message's last line under its text: an emoji
 // gives no box of its own, one ideograph is read.
 TEST_F(RecognizerTest, ReadsNothingOnAnEmojiAloneOnAMessagesLastLine) {

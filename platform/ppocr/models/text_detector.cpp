@@ -83,9 +83,9 @@ double boxScore(const cv::Mat& probability,
 // up and down over rows of ink that go on from its own first and last
 // rows (by at most this share of its height), then left and right over ink
 // columns of its rows that follow on within kInkFollowsWithin of its
-// height, so that the line reader gets all of the line, and its true
-// height. The share is this program's own, set on tools/render's chat
-// pictures.
+// height and right over a row of dots after them (endOfDotRow), so that
+// the line reader gets all of the line, and its true height. The share is
+// this program's own, set on tools/render's chat pictures.
 constexpr float kMostRowsGrown = 0.5f;
 
 // Grows `box` over rows of ink that go on from its first or last row, up
@@ -122,6 +122,52 @@ void growOverInkRows(const cv::Mat& bgra, cv::Rect2f& box, int above,
   }
   if (newBottom > bottom) {
     box.height = float(newBottom) - box.y;
+  }
+}
+
+// A row of full stops goes on past a blank wider than the one glyphs of a
+// line leave between them: AR PL UMing sets its full stops half a font
+// size apart, 4 to 5 blank columns at 12 px against kInkFollowsWithin's 3
+// in its box. A dot is ink at most this share of the box height wide and
+// high, all in the lower half of the box's rows, at most kMostDotGap
+// heights after the ink before it, and clear of the box's last row. This
+// program's own.
+constexpr float kMostDotSide = 0.25f;
+constexpr float kMostDotGap = 0.6f;
+
+// The last column of the row of dots that goes on after column `right` of
+// `ink` (the columns of rows `top` to `bottom`, excluded, of `bgra`), or
+// `right` where no dot follows.
+int endOfDotRow(const cv::Mat& bgra, const std::vector<bool>& ink, int top,
+                int bottom, int right) {
+  const int height = bottom - top;
+  const int mostSide = std::max(1, int(kMostDotSide * float(height)));
+  const int mostGap = int(kMostDotGap * float(height));
+  const int size = int(ink.size());
+  for (;;) {
+    int left = right + 1;
+    while (left < size && left - right <= mostGap && !ink[left]) ++left;
+    if (left >= size || left - right > mostGap) return right;
+    int end = left;
+    while (end + 1 < size && ink[end + 1]) ++end;
+    if (end - left + 1 > mostSide) return right;
+    int first = -1;
+    int last = -1;
+    // With the blank column on either side: a row's ink is told by its
+    // contrast, which a dot's own pixels alone do not have.
+    for (int y = top; y < bottom; ++y) {
+      if (rowHasInk(bgra, y, left - 1, std::min(end + 2, size))) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    }
+    // Ink that reaches the box's last row goes on below it: the top of a
+    // glyph of the line underneath, not a dot.
+    if (first < 0 || last - first + 1 > mostSide ||
+        2 * (first - top) < height || last >= bottom - 1) {
+      return right;
+    }
+    right = end;
   }
 }
 
@@ -162,6 +208,7 @@ void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
         gap = ink[x] ? 0 : gap + 1;
         if (ink[x]) right = x;
       }
+      right = endOfDotRow(bgra, ink, top, bottom, right);
     }
     int left = boxLeft;
     while (left < boxRight && !ink[left]) ++left;
