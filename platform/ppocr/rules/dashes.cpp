@@ -198,10 +198,15 @@ float strokeUnit(const LineReading& line) {
                   float(upperMedian(std::move(heights))) / kCapitalHeight);
 }
 
-enum class StrokeHeight { ideograph, dash, unknown };
+// What the height of a stroke's centre, against the ideographs' middle,
+// shows: "一", a dash, or neither, measured in the band where a Ming face
+// draws both ("midway"), or with nothing to measure against ("unknown").
+enum class StrokeHeight { ideograph, dash, midway, unknown };
 
-// What the height of the stroke's centre, against the ideographs' middle,
-// shows it to be.
+bool heightTells(StrokeHeight height) {
+  return height == StrokeHeight::ideograph || height == StrokeHeight::dash;
+}
+
 StrokeHeight heightOf(const LineReading& line, const InkRun& stroke,
                       const std::optional<float>& middle) {
   if (!middle) return StrokeHeight::unknown;
@@ -210,7 +215,7 @@ StrokeHeight heightOf(const LineReading& line, const InkRun& stroke,
   const float below = (*centre - *middle) / line.fontSize;
   if (below <= kHighestDash) return StrokeHeight::ideograph;
   if (below >= kLowestIdeograph) return StrokeHeight::dash;
-  return StrokeHeight::unknown;
+  return StrokeHeight::midway;
 }
 
 }  // namespace
@@ -265,9 +270,8 @@ void settleDashes(LineReading& line) {
   };
   const std::optional<float> middle = ideographsMiddle(line);
   std::vector<bool> between(characters.size(), false);  // "一" or "—"
-  // Whether the height of a stroke in `between` was measured (it lies in
-  // the band where a Ming face's "一" and dash both sit), not unknown for
-  // want of ideographs on the line.
+  // Whether the height of a stroke in `between` was measured (midway),
+  // not unknown for want of ideographs on the line.
   std::vector<bool> heightMeasured(characters.size(), false);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (!strokes[i]) continue;
@@ -281,7 +285,7 @@ void settleDashes(LineReading& line) {
     }
     const StrokeHeight height = heightOf(line, stroke, middle);
     if (length >= kShortestDoubleDash * fontSize) {
-      if (height != StrokeHeight::unknown) {
+      if (heightTells(height)) {
         text = height == StrokeHeight::ideograph ? "一一" : "——";
       } else {
         // Two ideographs "一" side by side can touch at small sizes, and in
@@ -291,13 +295,13 @@ void settleDashes(LineReading& line) {
                    ? "一一"
                    : "——";
       }
-    } else if (height != StrokeHeight::unknown) {
+    } else if (heightTells(height)) {
       text = height == StrokeHeight::ideograph ? "一" : "—";
     } else {
       // Settled below, with the strokes of this length beside it.
       text = "—";
       between[i] = true;
-      heightMeasured[i] = middle && line.ink.centreRow(stroke);
+      heightMeasured[i] = height == StrokeHeight::midway;
     }
   }
   // Which strokes end in a serif. One anywhere on the line is a Ming
