@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -120,6 +121,50 @@ TEST_F(RecognizerTest, ReadsEmojiAsNothingAndKeepsNarrowAndRepeatedGlyphs) {
 // attention: its box must still take in the whole height of its glyphs
 // (the name "林一一" in this picture got a box 8 pixels high for glyphs of
 // 11), or the strokes look long against the font size and read as dashes.
+// A line of a varied chat, the chat drawn another way than its seed says.
+struct VariedLine {
+  std::uint32_t seed;  // of the varied chat holding the line
+  render::TextDrawing drawing;
+  std::string line;
+};
+
+// The chat of `varied` as drawn, and what the recognizer read in it.
+struct DrawnAndRead {
+  render::Rendering chat;
+  std::vector<Observation> observations;
+};
+
+DrawnAndRead drawAndRead(ppocr::Recognizer& recognizer,
+                         const VariedLine& varied) {
+  render::VariedChat chat = render::makeVariedChat(varied.seed);
+  chat.style.drawing = varied.drawing;
+  DrawnAndRead result{render::renderChat(chat.width, chat.height,
+                                         chat.conversation, chat.style),
+                      {}};
+  result.observations = recognizer.recognize(result.chat.image);
+  return result;
+}
+
+// The drawn line whose text is `text`, and the observation over its box;
+// end iterators where there is none.
+std::pair<std::vector<render::TextLine>::const_iterator,
+          std::vector<Observation>::const_iterator>
+lineAndReading(const DrawnAndRead& both, const std::string& text) {
+  const auto drawn = std::find_if(
+      both.chat.lines.begin(), both.chat.lines.end(),
+      [&](const render::TextLine& line) { return line.text == text; });
+  if (drawn == both.chat.lines.end()) {
+    return {drawn, both.observations.end()};
+  }
+  return {drawn,
+          std::find_if(both.observations.begin(), both.observations.end(),
+                       [&](const Observation& o) {
+                         return intersectionOverUnion(
+                                    pixelBox(o, both.chat.image), drawn->box) >
+                                0.3;
+                       })};
+}
+
 TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
   const render::VariedChat varied = render::makeVariedChat(25);
   const render::Rendering chat = render::renderChat(
@@ -149,12 +194,7 @@ TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
 TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
   using Antialias = render::TextDrawing::Antialias;
   using Hinting = render::TextDrawing::Hinting;
-  struct Case {
-    std::uint32_t seed;  // of the varied chat holding the line
-    render::TextDrawing drawing;
-    std::string line;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<VariedLine> cases = {
       {4000151,
        {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
        "——"},
@@ -170,27 +210,15 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
        {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
        "✔"},
   };
-  for (const Case& c : cases) {
+  for (const VariedLine& c : cases) {
     SCOPED_TRACE(c.seed);
-    render::VariedChat varied = render::makeVariedChat(c.seed);
-    varied.style.drawing = c.drawing;
-    const render::Rendering chat = render::renderChat(
-        varied.width, varied.height, varied.conversation, varied.style);
-    const auto drawn = std::find_if(
-        chat.lines.begin(), chat.lines.end(),
-        [&](const render::TextLine& line) { return line.text == c.line; });
-    ASSERT_NE(drawn, chat.lines.end());
+    const DrawnAndRead both = drawAndRead(*recognizer_, c);
+    const auto [drawn, read] = lineAndReading(both, c.line);
+    ASSERT_NE(drawn, both.chat.lines.end());
 
-    const std::vector<Observation> observations =
-        recognizer_->recognize(chat.image);
-
-    ASSERT_EQ(observations.size(), chat.lines.size()) << "no extra box";
-    const auto read = std::find_if(
-        observations.begin(), observations.end(), [&](const Observation& o) {
-          return intersectionOverUnion(pixelBox(o, chat.image), drawn->box) >
-                 0.3;
-        });
-    ASSERT_NE(read, observations.end());
+    ASSERT_EQ(both.observations.size(), both.chat.lines.size())
+        << "no extra box";
+    ASSERT_NE(read, both.observations.end());
     EXPECT_EQ(read->best->text, c.line);
   }
 }
@@ -201,12 +229,7 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
 TEST_F(RecognizerTest, ReadsARowOfDotsToItsLastDot) {
   using Antialias = render::TextDrawing::Antialias;
   using Hinting = render::TextDrawing::Hinting;
-  struct Case {
-    std::uint32_t seed;  // of the varied chat holding the line
-    render::TextDrawing drawing;
-    std::string line;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<VariedLine> cases = {
       {4000387,
        {Antialias::SubpixelRgb, Hinting::None, "AR PL UMing CN"},
        "Good if call..."},
@@ -217,26 +240,12 @@ TEST_F(RecognizerTest, ReadsARowOfDotsToItsLastDot) {
        {Antialias::SubpixelRgb, Hinting::Slight, "AR PL UMing CN"},
        "fine, tonight CSS class.公司密码觉得"},
   };
-  for (const Case& c : cases) {
+  for (const VariedLine& c : cases) {
     SCOPED_TRACE(c.seed);
-    render::VariedChat varied = render::makeVariedChat(c.seed);
-    varied.style.drawing = c.drawing;
-    const render::Rendering chat = render::renderChat(
-        varied.width, varied.height, varied.conversation, varied.style);
-    const auto drawn = std::find_if(
-        chat.lines.begin(), chat.lines.end(),
-        [&](const render::TextLine& line) { return line.text == c.line; });
-    ASSERT_NE(drawn, chat.lines.end());
-
-    const std::vector<Observation> observations =
-        recognizer_->recognize(chat.image);
-
-    const auto read = std::find_if(
-        observations.begin(), observations.end(), [&](const Observation& o) {
-          return intersectionOverUnion(pixelBox(o, chat.image), drawn->box) >
-                 0.3;
-        });
-    ASSERT_NE(read, observations.end());
+    const DrawnAndRead both = drawAndRead(*recognizer_, c);
+    const auto [drawn, read] = lineAndReading(both, c.line);
+    ASSERT_NE(drawn, both.chat.lines.end());
+    ASSERT_NE(read, both.observations.end());
     EXPECT_EQ(withoutSpaces(read->best->text), withoutSpaces(c.line));
   }
 }
