@@ -1,7 +1,6 @@
 #include "platform/ppocr/rules/word_spaces.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -72,17 +71,13 @@ bool goesOnInToken(const std::vector<PlacedCharacter>& characters,
                    std::size_t i) {
   const std::string& mark = characters[i - 1].text;
   const std::string& after = characters[i].text;
-  if (i < 2 || after.size() != 1) return false;
+  if (i < 2) return false;
   const std::string& first = characters[i - 2].text;
-  const auto isDigit = [](const std::string& text) {
-    return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
-  };
-  const char next = after[0];
-  if (mark == ":") return next == '/' || (isDigit(first) && isDigit(after));
-  const bool afterWord =
-      first.size() == 1 && std::isalnum(static_cast<unsigned char>(first[0]));
-  return mark == "." && afterWord &&
-         (isDigit(after) || (next >= 'a' && next <= 'z'));
+  if (mark == ":") {
+    return after == "/" || (isDigit(first) && isDigit(after));
+  }
+  return mark == "." && isLatinWordCharacter(first) &&
+         (isDigit(after) || isSmall(after));
 }
 
 // The longest run of columns without ink strictly between two x positions.
