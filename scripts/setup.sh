@@ -6,6 +6,9 @@ set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# libopenblas0-pthread: the process tests also run the tools with OpenBLAS
+# as LAPACK (where the alternatives are in auto mode, as on a fresh machine,
+# apt makes it the system's BLAS and LAPACK).
 packages="
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
   libc++-14-dev libc6-dev-arm64-cross
@@ -17,7 +20,7 @@ packages="
   fonts-wqy-microhei fonts-wqy-zenhei fonts-arphic-uming
   xvfb openbox x11-utils xauth
   mutter kwin-wayland sway weston xwayland x11-xserver-utils dbus
-  python3-yaml python3-onnx strace
+  python3-yaml python3-onnx strace libopenblas0-pthread
   lintian mandoc
 "
 command -v npm >/dev/null || packages="$packages nodejs npm"

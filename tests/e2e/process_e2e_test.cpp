@@ -203,7 +203,13 @@ struct HostCase {
   int exitStatus = 0;
   // The start of the one message line (Answer::Message).
   std::string messagePrefix;
+  // Run with OpenBLAS as the system's BLAS and LAPACK (kOpenBlasFolder).
+  bool openBlas = false;
 };
+
+// Debian's OpenBLAS with its own thread pool (libopenblas0-pthread), as
+// the alternatives system links it for liblapack.so.3 and libblas.so.3.
+const fs::path kOpenBlasFolder = "/usr/lib/x86_64-linux-gnu/openblas-pthread";
 
 void PrintTo(const HostCase& testCase, std::ostream* out) {
   *out << testCase.name;
@@ -220,8 +226,8 @@ void expectOneLine(const std::string& text, const std::string& prefix) {
 // The delays after its start at which a row's models are rewritten under
 // the reader: during the load, between load and recognition, during
 // recognition.
-const std::vector<std::string> kRewriteDelays = {"0.05", "0.15", "0.3",
-                                                 "0.5", "0.8"};
+const std::vector<std::string> kRewriteDelays = {"0.05", "0.15", "0.3", "0.5",
+                                                 "0.8"};
 
 // The command that rewrites every model file in `models` after `delay`
 // seconds while the reader runs, and then answers with the reader's status
@@ -334,6 +340,12 @@ TEST_P(ToolsAsChildProcesses, GiveOneCleanAnswer) {
   ScratchFolder scratch;
   EnvironmentChanges environment = environmentOutsideCi(desktop);
   RunOptions options = row.options;
+  if (row.openBlas) {
+    if (!fs::exists(kOpenBlasFolder / "liblapack.so.3")) {
+      GTEST_SKIP() << "libopenblas0-pthread is not installed";
+    }
+    environment["LD_LIBRARY_PATH"] = kOpenBlasFolder.string();
+  }
 
   std::vector<std::string> argv{builtProgram(row.tool)};
   switch (row.setup) {
@@ -450,216 +462,236 @@ RunOptions closedReader() {
   return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileHost, ToolsAsChildProcesses,
-    testing::Values(
-        HostCase{"ReaderReads",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::BuildTree,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""},
-        HostCase{"ReaderWithoutStandardOutput",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::BuildTree,
-                 closedOutput(),
-                 Answer::Unobservable,
-                 0,
-                 ""},
-        HostCase{"ReaderWithoutStandardError",
-                 "pane-reader",
-                 {"没有这个群"},
-                 Setup::BuildTree,
-                 closedError(),
-                 Answer::Unobservable,
-                 2,
-                 ""},
-        // A document that did not reach the host is no success.
-        HostCase{"ReaderIntoAClosedPipe",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::BuildTree,
-                 closedReader(),
-                 Answer::Message,
-                 2,
-                 "读取结果无法写入标准输出"},
-        HostCase{"ReaderIntoAFullDevice",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::BuildTree,
-                 outputTo("/dev/full"),
-                 Answer::Message,
-                 2,
-                 "读取结果无法写入标准输出"},
-        HostCase{"RosterIntoAClosedPipe",
-                 "pane-roster",
-                 {},
-                 Setup::BuildTree,
-                 closedReader(),
-                 Answer::Unobservable,
-                 0,
-                 ""},
-        HostCase{"RosterWithoutStandardOutput",
-                 "pane-roster",
-                 {},
-                 Setup::BuildTree,
-                 closedOutput(),
-                 Answer::Unobservable,
-                 0,
-                 ""},
-        HostCase{"ReaderWithADamagedModel",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::DamagedModel,
-                 {},
-                 Answer::Message,
-                 2,
-                 "无法加载文字识别模型"},
-        // The runtime logs the failing node before it throws; only the
-        // message may reach the host, on one line.
-        HostCase{"ReaderWithSwappedModels",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::SwappedModels,
-                 {},
-                 Answer::Message,
-                 2,
-                 "文字识别失败："},
-        HostCase{"ReaderWithoutItsRuntimeLibrary",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::MissingRuntime,
-                 {},
-                 Answer::Message,
-                 2,
-                 "无法加载文字识别运行库"},
-        // A FIFO where a file of the installation belongs is no such file:
-        // never waited on. Without the width file the models are taken in
-        // the form that needs none.
-        HostCase{"ReaderWithAFifoForTheWidthFile",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::FifoWidthFile,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""},
-        HostCase{"ReaderWithAFifoForTheCharacterList",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::FifoCharacterList,
-                 {},
-                 Answer::Message,
-                 2,
-                 "找不到文字识别字符表"},
-        HostCase{"ReaderWithAFifoForAModel",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::FifoModel,
-                 {},
-                 Answer::Message,
-                 2,
-                 "文字识别模型不是普通文件"},
-        HostCase{"ReaderWithAFifoForItsRuntimeLibrary",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::FifoRuntime,
-                 {},
-                 Answer::Message,
-                 2,
-                 "无法加载文字识别运行库"},
-        // The argument check needs no recognition, so no runtime either.
-        HostCase{"ArgumentCheckWithoutTheRuntimeLibrary",
-                 "pane-reader",
-                 {},
-                 Setup::MissingRuntime,
-                 {},
-                 Answer::Message,
-                 2,
-                 "请指定群标题中的独有文字"},
-        // Whatever runs out of memory, the message is the one for it.
-        HostCase{"ReaderInLittleMemory",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::LowMemory,
-                 {},
-                 Answer::Either,
-                 0,
-                 "内存不足，无法完成读取\n"},
-        // A model rewritten under a read gives the result of the whole
-        // model or a message, never a signal or a result of mixed weights.
-        HostCase{"ReaderWhileItsModelsAreEmptied",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::ModelsEmptiedDuringRead,
-                 {},
-                 Answer::Either,
-                 0,
-                 ""},
-        HostCase{"ReaderWhileOtherModelsAreCopiedOverIts",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::ModelsOverwrittenDuringRead,
-                 {},
-                 Answer::Either,
-                 0,
-                 ""},
-        HostCase{"ArgumentCheckWithoutThreads",
-                 "pane-reader",
-                 {},
-                 Setup::NoThreads,
-                 {},
-                 Answer::Message,
-                 2,
-                 "请指定群标题中的独有文字\n"},
-        HostCase{"ReaderWithoutThreads",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::NoThreads,
-                 {},
-                 Answer::Message,
-                 2,
-                 "系统不允许再创建线程，无法完成读取\n"},
-        HostCase{"RosterInLittleMemory",
-                 "pane-roster",
-                 {},
-                 Setup::LowMemory,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""},
-        // Far beyond what a title fragment needs; the extra argument is
-        // not the switch flag and is ignored.
-        HostCase{"ReaderWithAHugeSecondArgument",
-                 "pane-reader",
-                 {kFragment, std::string(64 * 1024, 'x')},
-                 Setup::BuildTree,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""},
-        HostCase{"ReaderBesidePlantedLibraries",
-                 "pane-reader",
-                 {kFragment},
-                 Setup::PlantedLibraries,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""},
-        HostCase{"RosterBesidePlantedLibraries",
-                 "pane-roster",
-                 {},
-                 Setup::PlantedLibraries,
-                 {},
-                 Answer::Document,
-                 0,
-                 ""}),
-    [](const testing::TestParamInfo<HostCase>& info) {
-      return std::string(info.param.name);
-    });
+const std::vector<HostCase> kHostileHostRows = {
+    HostCase{"ReaderReads",
+             "pane-reader",
+             {kFragment},
+             Setup::BuildTree,
+             {},
+             Answer::Document,
+             0,
+             ""},
+    HostCase{"ReaderWithoutStandardOutput",
+             "pane-reader",
+             {kFragment},
+             Setup::BuildTree,
+             closedOutput(),
+             Answer::Unobservable,
+             0,
+             ""},
+    HostCase{"ReaderWithoutStandardError",
+             "pane-reader",
+             {"没有这个群"},
+             Setup::BuildTree,
+             closedError(),
+             Answer::Unobservable,
+             2,
+             ""},
+    // A document that did not reach the host is no success.
+    HostCase{"ReaderIntoAClosedPipe",
+             "pane-reader",
+             {kFragment},
+             Setup::BuildTree,
+             closedReader(),
+             Answer::Message,
+             2,
+             "读取结果无法写入标准输出"},
+    HostCase{"ReaderIntoAFullDevice",
+             "pane-reader",
+             {kFragment},
+             Setup::BuildTree,
+             outputTo("/dev/full"),
+             Answer::Message,
+             2,
+             "读取结果无法写入标准输出"},
+    HostCase{"RosterIntoAClosedPipe",
+             "pane-roster",
+             {},
+             Setup::BuildTree,
+             closedReader(),
+             Answer::Unobservable,
+             0,
+             ""},
+    HostCase{"RosterWithoutStandardOutput",
+             "pane-roster",
+             {},
+             Setup::BuildTree,
+             closedOutput(),
+             Answer::Unobservable,
+             0,
+             ""},
+    HostCase{"ReaderWithADamagedModel",
+             "pane-reader",
+             {kFragment},
+             Setup::DamagedModel,
+             {},
+             Answer::Message,
+             2,
+             "无法加载文字识别模型"},
+    // The runtime logs the failing node before it throws; only the
+    // message may reach the host, on one line.
+    HostCase{"ReaderWithSwappedModels",
+             "pane-reader",
+             {kFragment},
+             Setup::SwappedModels,
+             {},
+             Answer::Message,
+             2,
+             "文字识别失败："},
+    HostCase{"ReaderWithoutItsRuntimeLibrary",
+             "pane-reader",
+             {kFragment},
+             Setup::MissingRuntime,
+             {},
+             Answer::Message,
+             2,
+             "无法加载文字识别运行库"},
+    // A FIFO where a file of the installation belongs is no such file:
+    // never waited on. Without the width file the models are taken in
+    // the form that needs none.
+    HostCase{"ReaderWithAFifoForTheWidthFile",
+             "pane-reader",
+             {kFragment},
+             Setup::FifoWidthFile,
+             {},
+             Answer::Document,
+             0,
+             ""},
+    HostCase{"ReaderWithAFifoForTheCharacterList",
+             "pane-reader",
+             {kFragment},
+             Setup::FifoCharacterList,
+             {},
+             Answer::Message,
+             2,
+             "找不到文字识别字符表"},
+    HostCase{"ReaderWithAFifoForAModel",
+             "pane-reader",
+             {kFragment},
+             Setup::FifoModel,
+             {},
+             Answer::Message,
+             2,
+             "文字识别模型不是普通文件"},
+    HostCase{"ReaderWithAFifoForItsRuntimeLibrary",
+             "pane-reader",
+             {kFragment},
+             Setup::FifoRuntime,
+             {},
+             Answer::Message,
+             2,
+             "无法加载文字识别运行库"},
+    // The argument check needs no recognition, so no runtime either.
+    HostCase{"ArgumentCheckWithoutTheRuntimeLibrary",
+             "pane-reader",
+             {},
+             Setup::MissingRuntime,
+             {},
+             Answer::Message,
+             2,
+             "请指定群标题中的独有文字"},
+    // Whatever runs out of memory, the message is the one for it.
+    HostCase{"ReaderInLittleMemory",
+             "pane-reader",
+             {kFragment},
+             Setup::LowMemory,
+             {},
+             Answer::Either,
+             0,
+             "内存不足，无法完成读取\n"},
+    // A model rewritten under a read gives the result of the whole
+    // model or a message, never a signal or a result of mixed weights.
+    HostCase{"ReaderWhileItsModelsAreEmptied",
+             "pane-reader",
+             {kFragment},
+             Setup::ModelsEmptiedDuringRead,
+             {},
+             Answer::Either,
+             0,
+             ""},
+    HostCase{"ReaderWhileOtherModelsAreCopiedOverIts",
+             "pane-reader",
+             {kFragment},
+             Setup::ModelsOverwrittenDuringRead,
+             {},
+             Answer::Either,
+             0,
+             ""},
+    HostCase{"ArgumentCheckWithoutThreads",
+             "pane-reader",
+             {},
+             Setup::NoThreads,
+             {},
+             Answer::Message,
+             2,
+             "请指定群标题中的独有文字\n"},
+    HostCase{"ReaderWithoutThreads",
+             "pane-reader",
+             {kFragment},
+             Setup::NoThreads,
+             {},
+             Answer::Message,
+             2,
+             "系统不允许再创建线程，无法完成读取\n"},
+    HostCase{"RosterInLittleMemory",
+             "pane-roster",
+             {},
+             Setup::LowMemory,
+             {},
+             Answer::Document,
+             0,
+             ""},
+    // Far beyond what a title fragment needs; the extra argument is
+    // not the switch flag and is ignored.
+    HostCase{"ReaderWithAHugeSecondArgument",
+             "pane-reader",
+             {kFragment, std::string(64 * 1024, 'x')},
+             Setup::BuildTree,
+             {},
+             Answer::Document,
+             0,
+             ""},
+    HostCase{"ReaderBesidePlantedLibraries",
+             "pane-reader",
+             {kFragment},
+             Setup::PlantedLibraries,
+             {},
+             Answer::Document,
+             0,
+             ""},
+    HostCase{"RosterBesidePlantedLibraries",
+             "pane-roster",
+             {},
+             Setup::PlantedLibraries,
+             {},
+             Answer::Document,
+             0,
+             ""}};
+
+std::string rowName(const testing::TestParamInfo<HostCase>& info) {
+  return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileHost, ToolsAsChildProcesses,
+                         testing::ValuesIn(kHostileHostRows), rowName);
+
+// The rows under limits again where the system's LAPACK is OpenBLAS (whose
+// constructor starts a thread per processor before main), as on a machine
+// where apt chose it: LD_LIBRARY_PATH puts its folder before the system's.
+std::vector<HostCase> underOpenBlas() {
+  std::vector<HostCase> rows;
+  for (const HostCase& row : kHostileHostRows) {
+    if (row.tool == "pane-reader" &&
+        (row.setup == Setup::LowMemory || row.setup == Setup::NoThreads)) {
+      rows.push_back(row);
+      rows.back().openBlas = true;
+    }
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemOpenBlas, ToolsAsChildProcesses,
+                         testing::ValuesIn(underOpenBlas()), rowName);
 
 // --- A traced read -------------------------------------------------------
 
@@ -816,33 +848,41 @@ bool isElf(const fs::path& file) {
 // The developer's recognizer tool under an address-space limit where
 // OpenCV's own worker threads cannot start (it has no host to answer, but a
 // developer reads its one line): a document, or one line and status 1,
-// never an abort.
+// never an abort, with the system's LAPACK and, where it is installed,
+// with OpenBLAS's.
 TEST(DeveloperTool, EndsInOneLineWhereLibraryThreadsCannotStart) {
   ScratchFolder scratch;
   const fs::path picture = scratch.path() / "chat.png";
-  render::writePng(
-      render::renderChat(1000, 700,
-                         {"", {{render::Message::Kind::Incoming, "王芳",
-                                "周六早上八点在北门集合"}}})
-          .image,
-      picture);
-  for (const int megabytes : {350, 600, 700, 800}) {
-    SCOPED_TRACE(std::to_string(megabytes) + " MB");
-    const Outcome outcome = run(
-        {"/bin/sh", "-c",
-         "ulimit -v " + std::to_string(megabytes * 1024) +
-             " && exec \"$0\" \"$@\"",
-         builtProgram("pane-ocr"), picture.string()},
-        {}, 60s);
-    EXPECT_LT(outcome.elapsed, kRunBound);
-    if (outcome.exitStatus == 0) {
-      EXPECT_EQ(outcome.standardOutput.rfind("{\"width\":1000", 0), 0u);
-      continue;
+  render::writePng(render::renderChat(1000, 700,
+                                      {"",
+                                       {{render::Message::Kind::Incoming,
+                                         "王芳", "周六早上八点在北门集合"}}})
+                       .image,
+                   picture);
+  std::vector<EnvironmentChanges> environments = {{}};
+  if (fs::exists(kOpenBlasFolder / "liblapack.so.3")) {
+    environments.push_back({{"LD_LIBRARY_PATH", kOpenBlasFolder.string()}});
+  }
+  for (const EnvironmentChanges& environment : environments) {
+    SCOPED_TRACE(environment.empty() ? "system LAPACK" : "OpenBLAS");
+    for (const int megabytes : {350, 600, 700, 800}) {
+      SCOPED_TRACE(std::to_string(megabytes) + " MB");
+      const Outcome outcome =
+          run({"/bin/sh", "-c",
+               "ulimit -v " + std::to_string(megabytes * 1024) +
+                   " && exec \"$0\" \"$@\"",
+               builtProgram("pane-ocr"), picture.string()},
+              environment, 60s);
+      EXPECT_LT(outcome.elapsed, kRunBound);
+      if (outcome.exitStatus == 0) {
+        EXPECT_EQ(outcome.standardOutput.rfind("{\"width\":1000", 0), 0u);
+        continue;
+      }
+      EXPECT_EQ(outcome.exitStatus, 1) << outcome.standardError;
+      const std::string& error = outcome.standardError;
+      EXPECT_EQ(error.rfind("pane-ocr: ", 0), 0u) << error;
+      EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
     }
-    EXPECT_EQ(outcome.exitStatus, 1) << outcome.standardError;
-    const std::string& error = outcome.standardError;
-    EXPECT_EQ(error.rfind("pane-ocr: ", 0), 0u) << error;
-    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
   }
 }
 
