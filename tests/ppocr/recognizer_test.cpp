@@ -186,6 +186,41 @@ TEST_F(RecognizerTest, ReadsALineOfThinStrokesAtTheHeightOfItsGlyphs) {
   EXPECT_GE(pixelBox(*read, chat.image).height, 11);
 }
 
+// A sender's name in light grey: its thin strokes lie closer to the
+// background than the ink of dark text, and the detection model gives the
+// level strokes of "林一一" no box. Its box must take in the whole name, and
+// the rules must see those strokes as ink (or "Amy Chen" gets a row of dots
+// between letters, and the capital of "Sally W" no capitals' height).
+TEST_F(RecognizerTest, ReadsALightGreyNameWhole) {
+  using Antialias = render::TextDrawing::Antialias;
+  using Hinting = render::TextDrawing::Hinting;
+  const std::vector<VariedLine> cases = {
+      {4000200,
+       {Antialias::SubpixelRgb, Hinting::None, "AR PL UMing CN"},
+       "林一一"},
+      {4000286,
+       {Antialias::Grey, Hinting::Slight, "Noto Sans CJK SC"},
+       "林一一"},
+      {4000150,
+       {Antialias::SubpixelRgb, Hinting::None, "AR PL UMing CN"},
+       "Amy Chen"},
+      {4000350,
+       {Antialias::SubpixelRgb, Hinting::Slight, "WenQuanYi Micro Hei"},
+       "Sally W"},
+  };
+  for (const VariedLine& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const DrawnAndRead both = drawAndRead(*recognizer_, c);
+    const auto [drawn, read] = lineAndReading(both, c.line);
+    ASSERT_NE(drawn, both.chat.lines.end());
+    ASSERT_NE(read, both.observations.end());
+    EXPECT_EQ(read->best->text, c.line);
+    const platform::Rect box = pixelBox(*read, both.chat.image);
+    EXPECT_GE(box.x + box.width, drawn->box.x + drawn->box.width - 1)
+        << "the box ends short";
+  }
+}
+
 // A message's last line of one or two thin or slanted glyphs: the
 // detection model finds none of these lines ("——", "一。"), or finds it
 // and the recognition model reads it alone as too doubtful to keep

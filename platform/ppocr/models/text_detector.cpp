@@ -194,13 +194,16 @@ void growOverInk(const cv::Mat& bgra, std::vector<cv::Rect2f>& boxes) {
     const int bottom =
         std::clamp(int(std::lround(box.y + box.height)), top + 1, bgra.rows);
     const int maxGap = std::max(1, int(kInkFollowsWithin * box.height));
-    const std::vector<bool> ink =
-        inkColumns(bgra(cv::Rect(0, top, bgra.cols, bottom - top)));
-    // The blank from the box's last (first) ink to its edge counts: the
-    // box reaches a little beyond the glyphs.
     const int boxLeft = std::clamp(int(std::floor(box.x)), 0, bgra.cols - 1);
     const int boxRight = std::clamp(int(std::ceil(box.x + box.width)) - 1,
                                     boxLeft, bgra.cols - 1);
+    // Ink as faint as the box's own text: the thin level strokes of a
+    // light grey name ("林一一") lie closer to the background than
+    // kInkContrast, and the model gives them no box.
+    const std::vector<bool> ink = inkColumns(
+        bgra(cv::Rect(0, top, bgra.cols, bottom - top)), boxLeft, boxRight);
+    // The blank from the box's last (first) ink to its edge counts: the
+    // box reaches a little beyond the glyphs.
     int right = boxRight;
     while (right > boxLeft && !ink[right]) --right;
     if (ink[right]) {

@@ -40,6 +40,23 @@ std::vector<int> columnContrasts(const cv::Mat& greys) {
   return contrasts;
 }
 
+// The greatest of `contrasts` from `left` to `right` (excluded); 0 for
+// none.
+int strongestOf(const std::vector<int>& contrasts, int left, int right) {
+  return left < right ? *std::max_element(contrasts.begin() + left,
+                                          contrasts.begin() + right)
+                      : 0;
+}
+
+// Which of the columns of `contrasts` reach `contrast`.
+std::vector<bool> columnsOver(const std::vector<int>& contrasts, int contrast) {
+  std::vector<bool> ink(contrasts.size());
+  for (std::size_t x = 0; x < contrasts.size(); ++x) {
+    ink[x] = contrasts[x] >= contrast;
+  }
+  return ink;
+}
+
 // The commonest grey of `greys`; the darkest of equally common ones.
 int commonestGrey(const cv::Mat& greys) {
   const int channel = 0;
@@ -60,13 +77,12 @@ LineInk::LineInk(const cv::Mat& band, std::optional<int> background) {
   }
   const cv::Mat greys = greysOf(band);
   contrasts_ = columnContrasts(greys);
-  columns_.resize(contrasts_.size());
-  for (std::size_t x = 0; x < contrasts_.size(); ++x) {
-    columns_[x] = contrasts_[x] >= kInkContrast;
-  }
+  const int contrast =
+      inkContrastFor(strongestOf(contrasts_, 0, int(contrasts_.size())));
+  columns_ = columnsOver(contrasts_, contrast);
   background_ = background ? *background : commonestGrey(greys);
   cv::absdiff(greys, cv::Scalar(background_), distance_);
-  mask_ = distance_ >= kInkContrast;
+  mask_ = distance_ >= contrast;
   rows_.resize(columns_.size());
   for (int y = 0; y < mask_.rows; ++y) {
     const std::uint8_t* ink = mask_.ptr<std::uint8_t>(y);
@@ -194,13 +210,21 @@ int backgroundGrey(const cv::Mat& region) {
   return region.empty() ? 0 : commonestGrey(greysOf(region));
 }
 
+int inkContrastFor(int strongest) {
+  return std::clamp(int(kFaintInkShare * float(strongest)), 2 * kSameGrey,
+                    kInkContrast);
+}
+
 std::vector<bool> inkColumns(const cv::Mat& band) {
+  return columnsOver(columnContrasts(greysOf(band)), kInkContrast);
+}
+
+std::vector<bool> inkColumns(const cv::Mat& band, int left, int right) {
   const std::vector<int> contrasts = columnContrasts(greysOf(band));
-  std::vector<bool> ink(contrasts.size());
-  for (std::size_t x = 0; x < contrasts.size(); ++x) {
-    ink[x] = contrasts[x] >= kInkContrast;
-  }
-  return ink;
+  left = std::clamp(left, 0, int(contrasts.size()));
+  right = std::clamp(right + 1, left, int(contrasts.size()));
+  return columnsOver(contrasts,
+                     inkContrastFor(strongestOf(contrasts, left, right)));
 }
 
 bool rowHasInk(const cv::Mat& bgra, int y, int left, int right) {

@@ -10,8 +10,9 @@ namespace ppocr {
 //
 // A pixel's grey is the sum of its blue, green and red levels (0 to 765).
 // A column holds ink where its darkest and lightest greys lie at least
-// kInkContrast apart; a pixel is ink where its grey lies that far from the
-// band's background, its commonest grey (or one given). Plain backgrounds
+// kInkContrast apart (less on faint text: kFaintInkShare); a pixel is ink
+// where its grey lies that far from the band's background, its commonest
+// grey (or one given). Plain backgrounds
 // (white, a bubble's green or grey, a dark theme's panels) stay within a few
 // levels of themselves. The contrast, 48 levels a channel, is this program's
 // own, tuned on tools/render's chat pictures in Noto Sans CJK SC with greyscale
@@ -31,6 +32,16 @@ namespace ppocr {
 // pictures and asks for a fainter difference than ink, in colour rather
 // than grey: it is not the ink above.
 inline constexpr int kInkContrast = 3 * 48;
+// Faint text (a sender's name or a time in light grey) stands out less: in
+// such a name AR PL UMing's "一" is one row 29 levels a channel off the
+// background, and its stems 43 to 55. Where the strongest column of the
+// text falls short of kInkContrast / kFaintInkShare, ink is what lies
+// kFaintInkShare of that column's contrast off, and never less than twice
+// kSameGrey (a plain background's own spread). The share is this program's
+// own, set on the benchmark's exploration pictures; pango-view lines of
+// light grey text in six families, greyscale and subpixel, read better
+// with it than with the fixed contrast.
+inline constexpr float kFaintInkShare = 0.45f;
 inline constexpr int kPictureRimLevels = 24;
 // Greys this close are one: a plain background stays within a few levels
 // of itself, and so does the ink of text drawn without antialiasing.
@@ -134,9 +145,18 @@ class LineInk {
 // takes a band's, for regions that need no more of the summary.
 [[nodiscard]] int backgroundGrey(const cv::Mat& region);
 
+// The contrast that makes ink on text whose strongest column's darkest and
+// lightest greys lie `strongest` apart: kInkContrast, or less on faint
+// text.
+[[nodiscard]] int inkContrastFor(int strongest);
+
 // Which columns of `band` (8-bit BGRA) hold ink, as LineInk tells them, for
-// strips that need no more of the summary.
+// strips that need no more of the summary: at kInkContrast, or at the
+// contrast that the strongest of columns `left` to `right` (both included;
+// the text's own) calls for.
 [[nodiscard]] std::vector<bool> inkColumns(const cv::Mat& band);
+[[nodiscard]] std::vector<bool> inkColumns(const cv::Mat& band, int left,
+                                           int right);
 
 // Whether row `y` of `bgra` holds ink between columns `left` and `right`
 // (excluded): its darkest and lightest greys there lie kInkContrast apart.

@@ -51,6 +51,38 @@ TEST(LineInkTest, TellsInkByItsContrastWithTheBackground) {
                                      false, false, false, false}));
 }
 
+// Faint text (a light grey name) is ink as far off as its own strongest
+// stroke calls for: a level stroke 29 levels a channel off the background
+// beside stems 50 off is ink there, and the same stroke beside black
+// stems is not (a shadow or a blur beside strong text).
+TEST(LineInkTest, TellsFaintTextByItsOwnContrast) {
+  const cv::Scalar background(237, 237, 237, 255);
+  struct Case {
+    const char* name;
+    cv::Scalar stem;
+    bool strokeIsInk;
+  };
+  const Case cases[] = {
+      {"light grey stems", cv::Scalar(187, 187, 187, 255), true},
+      {"black stems", cv::Scalar(30, 30, 30, 255), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cv::Mat band(11, 30, CV_8UC4, background);
+    band(cv::Rect(2, 1, 2, 9)).setTo(c.stem);
+    band(cv::Rect(8, 5, 20, 1)).setTo(cv::Scalar(208, 208, 208, 255));
+    const LineInk ink(band);
+
+    EXPECT_TRUE(ink.columns()[2]);
+    EXPECT_EQ(ink.columns()[15], c.strokeIsInk);
+    EXPECT_EQ(ink.rows()[15].top, c.strokeIsInk ? 5 : -1);
+    EXPECT_EQ(ppocr::inkColumns(band, 0, 29)[15], c.strokeIsInk);
+    // Measured on its own, the stroke is the strongest ink there is.
+    EXPECT_TRUE(ppocr::inkColumns(band, 8, 27)[15]);
+    EXPECT_FALSE(ppocr::inkColumns(band)[15]);
+  }
+}
+
 TEST(LineInkTest, TakesInAGlyphsInkHoweverItIsDrawn) {
   using rule_fixture::Glyph;
   struct Case {
