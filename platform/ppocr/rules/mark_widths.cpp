@@ -417,15 +417,34 @@ bool standsCloseToLetter(const LineReading& line, std::size_t i, float unit) {
   return gap && float(*gap) < kLeastCentredMarkGap * unit;
 }
 
+// After a letter, a half-width mark's blank reaches 0.37 of a cell (AR PL
+// UMing's after "l", with a subpixel fringe; measured over the marks that
+// end a line after English text in the benchmark's exploration pictures),
+// and WenQuanYi Micro Hei sets its centred "！" 0.42 to 0.44 after the
+// letter (kLeastCentredMarkGap): a wider blank shows a full-width mark.
+constexpr float kLeastSurelyCentredMarkGap = 0.4f;
+
+// Whether the ink of mark characters[i] stands as far from the letter
+// before it as only a full-width mark centred in its cell does.
+bool standsFarFromLetter(const LineReading& line, std::size_t i, float unit) {
+  const std::optional<InkRun> glyph = ownGlyph(line, i, unit);
+  if (!glyph) return false;
+  const std::optional<int> gap = blankBefore(line.ink.columns(), *glyph);
+  return gap && float(*gap) >= kLeastSurelyCentredMarkGap * unit;
+}
+
 // Marks ending the line after English text are half-width, as writers
 // punctuate English (the rule between two Latin words, carried to the
-// line's end, where no ink after a mark shows its cell), unless the blank
-// before the first one shows a full-width mark centred in its cell. Where
-// no ink stands there, the reading stands.
+// line's end, where no ink after a mark shows its cell; all 134 such marks
+// in the exploration pictures were), unless the blank before the first one
+// is wider than any half-width mark's. A centred full-width mark nearer
+// to the letter (WenQuanYi Micro Hei's "？", 0.25 to 0.29) looks like
+// AR PL UMing's half-width one (0.29 to 0.33 after "r" and "l"), and there
+// the writers' habit decides.
 void settleMarksAfterEnglish(LineReading& line, float unit) {
   std::vector<PlacedCharacter>& characters = line.characters;
   const auto marks = marksAfterEnglish(characters);
-  if (!marks || !standsCloseToLetter(line, marks->first, unit)) return;
+  if (!marks || standsFarFromLetter(line, marks->first, unit)) return;
   for (std::size_t i = marks->first; i < marks->second; ++i) {
     characters[i].text = formsOf(characters[i].text)->half;
   }

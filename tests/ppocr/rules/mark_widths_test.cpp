@@ -442,8 +442,8 @@ TEST(MarkWidthsTest,
 TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
   // "ab cd" and a mark ending the line at 14 px, `gap` blank columns after
   // the "d": no ink after the mark shows its cell, so the English text
-  // before it decides, unless the blank shows a full-width mark centred in
-  // its cell.
+  // before it decides, unless the blank is wider than any half-width
+  // mark's.
   auto line = [](std::vector<Glyph> before, const char* mark, int gap,
                  bool fringed = false) {
     const int end = before.back().to;
@@ -469,6 +469,11 @@ TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
        line(english, "，", 2, true), "ab cd,"},
       {"subpixel text: its fringe joins the mark to the letter",
        line(english, "？", 1, true), "ab cd?"},
+      {"AR PL UMing's blank after a letter, as wide as a centred \"？\"'s: "
+       "a half-width semicolon read full-width",
+       line(english, "；", 5), "ab cd;"},
+      {"subpixel text: the same blank, fringes and all",
+       line(english, "！", 4, true), "ab cd!"},
       {"a full-width mark centred in its cell stays", line(english, "！", 6),
        "ab cd！"},
       {"a closing parenthesis that closes none (an emoticon's)",
