@@ -473,7 +473,7 @@ TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
        "a half-width semicolon read full-width",
        line(english, "；", 5), "ab cd;"},
       {"subpixel text: the same blank, fringes and all",
-       line(english, "！", 4, true), "ab cd!"},
+       line(english, "！", 6, true), "ab cd!"},
       {"a full-width mark centred in its cell stays", line(english, "！", 6),
        "ab cd！"},
       {"a closing parenthesis that closes none (an emoticon's)",
