@@ -244,6 +244,10 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
       {4000034,
        {Antialias::SubpixelRgb, Hinting::None, "WenQuanYi Micro Hei"},
        "✔"},
+      // Under a line whose box the detection model drew over its top.
+      {4000102,
+       {Antialias::SubpixelRgb, Hinting::Slight, "WenQuanYi Micro Hei"},
+       "✔"},
   };
   for (const VariedLine& c : cases) {
     SCOPED_TRACE(c.seed);

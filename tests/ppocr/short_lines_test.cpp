@@ -118,6 +118,63 @@ TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
   }
 }
 
+// A box the detection model drew over the top of a short line under its
+// own (30 rows for glyphs of 14, down into a check mark) ends, for telling
+// lines apart, at the blank row between them: the check mark is found
+// under it, or, where the model found it, has it as its line above; ink
+// under that row that reaches past the first glyph's place is the line's
+// own (an underscore), and the box stays.
+TEST(ShortLinesTest, EndsABoxThatReachesOverTheLineBelowAtTheBlankBetween) {
+  const cv::Rect2f tall(40, 20, 200, 30);
+  const cv::Rect checkMark(43, 46, 8, 14);
+  const cv::Rect2f checkMarksBox(38, 45, 20, 16);
+  struct Case {
+    const char* name;
+    cv::Rect below;  // ink under the line's stems (rows 23 to 43)
+    std::vector<cv::Rect2f> others;
+    bool cut;    // the line's box ends at row 44
+    bool found;  // a short line is found under it
+  };
+  const std::vector<Case> cases = {
+      {"a check mark the model did not find", checkMark, {}, true, true},
+      {"a check mark the model found",
+       checkMark,
+       {checkMarksBox},
+       false,
+       false},
+      {"an underscore the line's box takes in",
+       cv::Rect(41, 46, 190, 2),
+       {},
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    cv::Mat picture(100, 300, CV_8UC4, kWhite);
+    for (int x = 42; x < 236; x += 9) {
+      picture(cv::Rect(x, 23, 3, 21)).setTo(kInk);  // the line's stems
+    }
+    picture(c.below).setTo(kInk);
+    std::vector<cv::Rect2f> boxes = {tall};
+    boxes.insert(boxes.end(), c.others.begin(), c.others.end());
+
+    const std::vector<ppocr::TextLine> lines =
+        ppocr::withShortLinesBelow(picture, boxes);
+
+    if (lines.size() != boxes.size() + (c.found ? 1 : 0)) {
+      ADD_FAILURE() << c.name << ": " << lines.size() << " lines";
+      continue;
+    }
+    EXPECT_EQ(lines[0].box.height, c.cut ? 24.0f : tall.height) << c.name;
+    if (c.found) {
+      EXPECT_TRUE(lines.back().foundUnderLineAbove) << c.name;
+      EXPECT_EQ(lines.back().box.x, float(checkMark.x)) << c.name;
+    }
+    if (!c.others.empty()) {
+      EXPECT_EQ(lines[1].lineAbove, std::optional(tall)) << c.name;
+    }
+  }
+}
+
 // The column's edge is where the lines above start: a line that begins
 // with an emoji the detector left out of its box does not move it, and a
 // sender's name above the bubble, on the chat's background and further

@@ -114,6 +114,37 @@ std::optional<InkRows> lineRows(const std::vector<bool>& rows, int mostOwn) {
   return InkRows{top, y - 1};
 }
 
+// `box` ended at the first row under its middle that holds no ink across
+// its columns, where the ink below that row stands only where a line's
+// first glyph would (kLatestFirstInk) and reaches the box's last row: the
+// detection model may draw a line's box over the top of a short last line
+// under it ("✔" under a wrapped message: 25 rows for glyphs of 15). Such a
+// box is no like height of the short line's (kLeastHeightRatio), so the
+// short line, whether the model found it or not, was read alone, as too
+// doubtful to keep. `box` itself where no such row is.
+cv::Rect2f withoutLineBelow(const cv::Mat& bgra, const cv::Rect2f& box) {
+  const cv::Rect image(0, 0, bgra.cols, bgra.rows);
+  const cv::Rect area = cv::Rect(box) & image;
+  if (area.empty()) return box;
+  const int firstGlyphEnd = std::min(
+      area.br().x, int(std::ceil(box.x + (kLatestFirstInk + 1) * box.height)));
+  int blank = -1;
+  for (int y = int(std::ceil(box.y + box.height / 2)); y < area.br().y; ++y) {
+    const bool ink = rowHasInk(bgra, y, area.x, area.br().x);
+    if (blank < 0) {
+      if (!ink) blank = y;
+    } else if (ink && rowHasInk(bgra, y, firstGlyphEnd, area.br().x)) {
+      return box;
+    }
+  }
+  if (blank < 0 || !rowHasInk(bgra, area.br().y - 1, area.x, firstGlyphEnd)) {
+    return box;
+  }
+  cv::Rect2f cut = box;
+  cut.height = float(blank) - box.y;
+  return cut;
+}
+
 bool overlapsAny(const std::vector<cv::Rect2f>& boxes, const cv::Rect2f& area) {
   return std::any_of(boxes.begin(), boxes.end(), [&](const cv::Rect2f& box) {
     return (box & area).area() > 0;
@@ -201,10 +232,14 @@ std::optional<cv::Rect2f> shortLineBelow(const cv::Mat& bgra,
 
 std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
-  const std::vector<int> backgrounds = backgroundsOf(bgra, boxes);
+  // Which line stands above which is told by the boxes of their own ink.
+  std::vector<cv::Rect2f> own;
+  for (const cv::Rect2f& box : boxes)
+    own.push_back(withoutLineBelow(bgra, box));
+  const std::vector<int> backgrounds = backgroundsOf(bgra, own);
   const std::vector<std::optional<std::size_t>> above =
-      linesAbove(boxes, backgrounds);
-  const std::vector<float> columns = columnLefts(boxes, above);
+      linesAbove(own, backgrounds);
+  const std::vector<float> columns = columnLefts(own, above);
   std::vector<TextLine> lines;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     lines.push_back(
@@ -212,11 +247,18 @@ std::vector<TextLine> withShortLinesBelow(
   }
   std::vector<cv::Rect2f> taken = boxes;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (const std::optional<cv::Rect2f> line =
-            shortLineBelow(bgra, taken, boxes[i], columns[i], backgrounds[i])) {
-      taken.push_back(*line);
-      lines.push_back({*line, boxes[i], true});
+    // A box cut short of a line below it keeps its cut only where that
+    // line is found.
+    taken[i] = own[i];
+    const std::optional<cv::Rect2f> line =
+        shortLineBelow(bgra, taken, own[i], columns[i], backgrounds[i]);
+    if (!line) {
+      taken[i] = boxes[i];
+      continue;
     }
+    lines[i].box = own[i];
+    taken.push_back(*line);
+    lines.push_back({*line, own[i], true});
   }
   return lines;
 }

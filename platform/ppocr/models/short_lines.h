@@ -24,6 +24,11 @@ inline constexpr float kInkFollowsWithin = 0.3f;
 // background, where no box lies yet. Its box is as high as the box above,
 // centred on the ink but not reaching above that box's foot.
 //
+// Which line stands above which, and where a short line is looked for, is
+// told by the boxes of their own ink: a box the detection model drew over
+// the top of a short line under it counts as ending at the blank row
+// between the two, and is cut there where a short line is found under it.
+//
 // Returns the lines of `boxes`, in their order, each with the line above it
 // in its column if any, and then the short lines found, each with the box
 // it was found under. The line reader reads a short line after the start of
