@@ -81,8 +81,9 @@ class Platform {
   virtual void prepareTextRecognition() = 0;
   // Text recognition of a whole image, accurate level, Simplified Chinese
   // then English, no language correction. Observations in the recognizer's
-  // order. Throws PlatformError, with kRecognitionTimedOut when it does not
-  // end within kRecognitionLimit (waiting for a model load included).
+  // order. Throws PlatformError, with kRecognitionTimedOut when it has not
+  // ended once kRecognitionLimit has passed (waiting for a model load
+  // included; each backend says how closely it keeps the limit).
   virtual std::vector<Observation> recognizeText(const Image& image) = 0;
 
   // Waits for the given time while the process keeps serving its main

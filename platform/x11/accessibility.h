@@ -25,8 +25,9 @@ inline constexpr std::chrono::milliseconds kDefaultMessagingTimeout{6000};
 
 [[nodiscard]] platform::Element applicationElement(std::int32_t processId);
 
-// Sets the element's messaging timeout; the application's window elements
-// made afterwards share it. Zero restores the default.
+// Sets the element's messaging timeout. An application element and every
+// window element made from it share one timeout, whenever each was made:
+// setting it on any of them sets it for all. Zero restores the default.
 [[nodiscard]] std::int32_t setMessagingTimeout(const platform::Element& element,
                                                float seconds);
 

@@ -26,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 using Deadline = Clock::time_point;
 
 // What the server answered to one request: a reply, or the protocol error it
-// sent instead (then `reply` is empty; `error` may be empty too when the
-// connection broke).
+// sent instead (then `reply` is empty).
 template <class Reply>
 struct Answer {
   Owned<Reply> reply;
@@ -97,7 +96,8 @@ class Connection {
 
   // The answer to the request whose cookie is given, waiting no longer than
   // the deadline. Nothing when the deadline passes first; the late reply is
-  // then discarded by XCB when it comes.
+  // then discarded by XCB when it comes. Throws platform::PlatformError
+  // when the connection breaks.
   template <class Reply, class Cookie>
   [[nodiscard]] std::optional<Answer<Reply>> await(Cookie cookie,
                                                    Deadline deadline) {
@@ -110,8 +110,8 @@ class Connection {
                          Owned<xcb_generic_error_t>(error)};
   }
 
-  // As `await`, but a missed deadline or a broken connection throws
-  // platform::PlatformError. The reply may still be empty (protocol error).
+  // As `await`, but a missed deadline throws platform::PlatformError too.
+  // The reply may still be empty (protocol error).
   template <class Reply, class Cookie>
   [[nodiscard]] Answer<Reply> require(Cookie cookie, Deadline deadline) {
     auto answer = await<Reply>(cookie, deadline);

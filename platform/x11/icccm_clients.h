@@ -12,14 +12,14 @@ namespace x11 {
 // display whose window manager keeps no _NET_CLIENT_LIST (weston's XWayland
 // window manager, twm and its kin) or that has no window manager at all.
 //
-// A client is a window that carries WM_STATE in the Normal or Iconic state:
+// A client is a window that carries WM_STATE in any state but Withdrawn:
 // a child of the root, or a descendant of one (the window manager's frame
 // holds the client a level or two down). When no window on the display
 // carries WM_STATE, no window manager manages anything, and the clients are
-// the viewable children of the root that are not override-redirect (menus
-// and tooltips are). The list comes in stacking order, bottom to top, as the
-// root's children do. Throws platform::PlatformError when the server does
-// not answer in time.
+// the viewable InputOutput children of the root that are not
+// override-redirect (menus and tooltips are). The list comes in stacking order,
+// bottom to top, as the root's children do. Throws platform::PlatformError when
+// the server does not answer in time.
 [[nodiscard]] std::vector<xcb_window_t> readIcccmClients(Connection& connection,
                                                          Deadline deadline);
 

@@ -18,8 +18,11 @@ class TextRecognizer {
   // failure to load is reported by recognize().
   virtual void prepare() {}
   // Throws platform::PlatformError, with platform::kRecognitionTimedOut when
-  // the recognition (its wait for a load included) exceeds
-  // platform::kRecognitionLimit.
+  // platform::kRecognitionLimit has passed before the recognition ended: the
+  // limit bounds the wait for a load on its own thread and is checked before
+  // each model run (a run under way ends first, a fraction of a second). A
+  // load on the caller's thread, where no thread could be started for it,
+  // is not bounded by it (it waits on nothing but the model files).
   [[nodiscard]] virtual std::vector<platform::Observation> recognize(
       const platform::Image& image) = 0;
 };
@@ -32,7 +35,8 @@ class TextRecognizer {
 // a window), and throws when a display is there but refused the connection
 // or did not answer (what runs on it is unknown). Each service of the
 // display is bounded as a whole by its deadline (Connection::bound), text
-// recognition by platform::kRecognitionLimit.
+// recognition by platform::kRecognitionLimit as TextRecognizer::recognize
+// says.
 class X11Platform final : public platform::Platform {
  public:
   explicit X11Platform(std::unique_ptr<TextRecognizer> recognizer);

@@ -22,8 +22,8 @@ namespace ppocr {
 // WenQuanYi Micro Hei draws its own check mark nearly a font size high
 // (0.86 to 0.92, its "√" 0.81 to 0.89) and of the square root sign's
 // shape: such ink is told by its weight, a check mark's strokes being
-// heavier than the text's around it (1.25 times or more, as a row crosses
-// them) and a square root sign's no heavier.
+// heavier than the text's around it (1.15 times or more, as a row crosses
+// them; measured 1.25 to 3.0) and a square root sign's no heavier.
 void settleCheckMarks(LineReading& line);
 
 }  // namespace ppocr

@@ -108,8 +108,8 @@ bool endsInSerif(const LineInk& ink, const InkRun& run) {
 // strongest contrast) is a hairline: Ming and Kai faces draw their level
 // strokes so, AR PL UMing CN's "一" and dash 0.025 to 0.056 and AR PL
 // UKai CN's dash 0.028 to 0.043 (its "一" 0.058 to 0.074, but ending in a
-// brush stroke taller or 1.39 to 1.56 times as heavy as its middle, which
-// counts as a serif), where every sans face draws "一" as heavy as its
+// brush stroke taller than its middle, or 1.39 to 1.56 times as heavy,
+// which counts as a serif where it is taller or reaches kSerifWeight), where every sans face draws "一" as heavy as its
 // stems, Noto Sans CJK SC's 0.081 to 0.087 and WenQuanYi Micro Hei's 0.074
 // to 0.081 (12 to 16 px at scale 1 and 2, greyscale and subpixel, every
 // hinting; antialiased: text drawn without antialiasing has no blended
@@ -321,9 +321,10 @@ void settleDashes(LineReading& line) {
     return isHairline(line.ink, *stroke, fullContrast, fontSize);
   };
   // Strokes about a font size long whose height does not tell, side by
-  // side, are all the ideograph "一" where one of them ends in a serif or
-  // Chinese text stands next to the row of them (but for pairs in a Ming
-  // face, below), else all dashes.
+  // side, are all the ideograph "一" where one of them ends in a serif,
+  // where their height was measured and nothing shows a Ming face, or
+  // where Chinese text stands next to the row of them (but for pairs in a
+  // Ming face, below), else all dashes.
   for (std::size_t first = 0; first < characters.size();) {
     if (!between[first]) {
       ++first;

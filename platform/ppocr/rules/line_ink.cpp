@@ -77,12 +77,12 @@ LineInk::LineInk(const cv::Mat& band, std::optional<int> background) {
   }
   const cv::Mat greys = greysOf(band);
   contrasts_ = columnContrasts(greys);
-  const int contrast =
+  inkContrast_ =
       inkContrastFor(strongestOf(contrasts_, 0, int(contrasts_.size())));
-  columns_ = columnsOver(contrasts_, contrast);
+  columns_ = columnsOver(contrasts_, inkContrast_);
   background_ = background ? *background : commonestGrey(greys);
   cv::absdiff(greys, cv::Scalar(background_), distance_);
-  mask_ = distance_ >= contrast;
+  mask_ = distance_ >= inkContrast_;
   rows_.resize(columns_.size());
   for (int y = 0; y < mask_.rows; ++y) {
     const std::uint8_t* ink = mask_.ptr<std::uint8_t>(y);
@@ -312,7 +312,7 @@ bool LineInk::drawnWithoutAntialiasing() const {
   const auto off = counts.begin() + kSameGrey + 1;
   const auto commonest = std::max_element(off, counts.end());
   if (commonest == counts.end() || *commonest == 0 ||
-      commonest - counts.begin() < kInkContrast) {
+      commonest - counts.begin() < inkContrast_) {
     return false;  // no ink, or its commonest tone is fainter than ink
   }
   const int inkDistance = int(commonest - counts.begin());

@@ -40,7 +40,9 @@ inline constexpr int kInkContrast = 3 * 48;
 // kSameGrey (a plain background's own spread). The share is this program's
 // own, set on the benchmark's exploration pictures; pango-view lines of
 // light grey text in six families, greyscale and subpixel, read better
-// with it than with the fixed contrast.
+// with it than with the fixed contrast. (Faint ink only beside stems that
+// are ink by kInkContrast lost names whose stems are fainter: fresh set
+// 0.76 -> 0.80 %.)
 inline constexpr float kFaintInkShare = 0.45f;
 inline constexpr int kPictureRimLevels = 24;
 // Greys this close are one: a plain background stays within a few levels
@@ -133,6 +135,7 @@ class LineInk {
 
  private:
   int background_ = 0;
+  int inkContrast_ = kInkContrast;  // inkContrastFor the band's text
   std::vector<int> contrasts_;
   std::vector<bool> columns_;
   std::vector<InkRows> rows_;

@@ -30,11 +30,13 @@ namespace ppocr {
 //   Latin-only line has no cell to measure, and there the script alone
 //   decides;
 // - marks after English text (two Latin words: "good luck!") are
-//   half-width at the line's end, and before Chinese text where word
-//   spaces are half a cell wide (and the mark's full cell does not tell),
-//   unless the blank before the first is as wide as a full-width mark's
-//   that its face centres in its cell (parentheses aside, which take
-//   their pair's form).
+//   half-width at the line's end unless the blank before the first is
+//   wider than any half-width mark's after a letter (0.4 of a cell; where
+//   the mark's own glyph does not show, too), and before Chinese text
+//   where word spaces are half a cell wide (and the mark's full cell does
+//   not tell) unless that blank is as wide as a full-width mark's that its
+//   face centres in its cell (parentheses aside, which take their pair's
+//   form).
 // Two such marks side by side ("!!", "？！",
 // ":)") are both half-width where their glyphs stand at most 0.7 font sizes
 // apart (the line's cell, or the size its box gives), both full-width from

@@ -28,8 +28,9 @@ inline constexpr float kSpaceLikely = 0.02f;
 // margin in a face whose Latin glyphs are all as wide ("V6.37",
 // "www.example.com"), and only the probability counts; where the mark
 // goes on inside a token (a point after a letter or digit and before a
-// small letter or digit, a colon before a digit or a slash: "v1.12",
-// "18:30", "http://"), it too must be 0.3 or more.
+// small letter or digit, a colon between two digits or before a slash:
+// "v1.12", "18:30", "http://"; not "Time: 10"), it too must be 0.3 or
+// more.
 //
 // Relies on: a word space leaving a wider blank between glyphs than the
 // letters of a word leave (at least 0.2 of the box height: a space of a

@@ -206,9 +206,18 @@ TEST(LineInkTest, TellsTextDrawnWithoutAntialiasingByItsTwoGreys) {
   }
   cases.push_back({"no ink", cv::Mat(16, 20, CV_8UC4, dark), false});
   {
+    // Fainter than the faintest ink (twice a plain background's spread).
     cv::Mat band(16, 20, CV_8UC4, cv::Scalar(255, 255, 255, 255));
-    band(cv::Rect(4, 2, 6, 11)).setTo(cv::Scalar(235, 235, 235, 255));
+    band(cv::Rect(4, 2, 6, 11)).setTo(cv::Scalar(240, 240, 240, 255));
     cases.push_back({"a faint shape, no text", band, false});
+  }
+  {
+    // Light grey glyphs of a face's bitmaps (a sender's name): their one
+    // grey is ink by the band's own contrast.
+    cv::Mat band(16, 40, CV_8UC4, cv::Scalar(237, 237, 237, 255));
+    band(cv::Rect(4, 2, 6, 11)).setTo(cv::Scalar(200, 200, 200, 255));
+    band(cv::Rect(14, 2, 1, 11)).setTo(cv::Scalar(200, 200, 200, 255));
+    cases.push_back({"light grey bitmap glyphs", band, true});
   }
   for (const Case& c : cases) {
     EXPECT_EQ(LineInk(c.band).drawnWithoutAntialiasing(), c.withoutAntialiasing)
