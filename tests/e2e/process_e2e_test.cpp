@@ -861,7 +861,9 @@ TEST(DeveloperTool, EndsInOneLineWhereLibraryThreadsCannotStart) {
                    picture);
   std::vector<EnvironmentChanges> environments = {{}};
   if (fs::exists(kOpenBlasFolder / "liblapack.so.3")) {
-    environments.push_back({{"LD_LIBRARY_PATH", kOpenBlasFolder.string()}});
+    // With a thread count of the user's, which the tools do not need.
+    environments.push_back({{"LD_LIBRARY_PATH", kOpenBlasFolder.string()},
+                            {"OPENBLAS_NUM_THREADS", "8"}});
   }
   for (const EnvironmentChanges& environment : environments) {
     SCOPED_TRACE(environment.empty() ? "system LAPACK" : "OpenBLAS");

@@ -13,10 +13,11 @@
 // it: the executable's pre-initialisers are the only code that runs before
 // the libraries' constructors, and the C library's own constructor sets the
 // environment back to the one the process was started with after them. So
-// where the OpenBLAS in the process keeps a thread pool and the variable is
-// unset, the program starts itself again, at once, with a count of one. A
-// count the user set is kept. Where the program cannot be started again (no
-// /proc), it goes on with the pool, as without this file.
+// where the OpenBLAS in the process keeps a thread pool and the count is not
+// one, the program starts itself again, at once, with a count of one (in
+// place of any other: a count set for the user's own BLAS programs would
+// start a pool here all the same, to no use). Where the program cannot be
+// started again (no /proc), it goes on with the pool, as without this file.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -46,8 +47,12 @@ bool openBlasKeepsAThreadPool() {
 void startAgainWithOneBlasThread(int, char** argv, char** envp) {
   std::size_t count = 0;
   for (; envp[count] != nullptr; ++count) {
-    if (std::strncmp(envp[count], kOneThread, kNameLength) == 0) {
-      return;
+  }
+  // The first entry of a name is the one getenv finds.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::strncmp(envp[i], kOneThread, kNameLength) == 0) {
+      if (std::strcmp(envp[i], kOneThread) == 0) return;
+      break;
     }
   }
   if (!openBlasKeepsAThreadPool()) {
@@ -58,9 +63,14 @@ void startAgainWithOneBlasThread(int, char** argv, char** envp) {
   if (environment == nullptr) {
     return;
   }
-  std::memcpy(environment, envp, count * sizeof(char*));
-  environment[count] = const_cast<char*>(kOneThread);
-  environment[count + 1] = nullptr;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::strncmp(envp[i], kOneThread, kNameLength) != 0) {
+      environment[kept++] = envp[i];
+    }
+  }
+  environment[kept] = const_cast<char*>(kOneThread);
+  environment[kept + 1] = nullptr;
   ::execve("/proc/self/exe", argv, environment);
   std::free(environment);
 }
