@@ -119,7 +119,7 @@ TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
 }
 
 // A box the detection model drew over the top of a short line under its
-// own (30 rows for glyphs of 14, down into a check mark) ends, for telling
+// own (30 rows for stems of 21, down into a check mark) ends, for telling
 // lines apart, at the blank row between them: the check mark is found
 // under it, or, where the model found it, has it as its line above; ink
 // under that row that reaches past the first glyph's place is the line's

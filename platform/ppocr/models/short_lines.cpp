@@ -234,8 +234,9 @@ std::vector<TextLine> withShortLinesBelow(
     const cv::Mat& bgra, const std::vector<cv::Rect2f>& boxes) {
   // Which line stands above which is told by the boxes of their own ink.
   std::vector<cv::Rect2f> own;
-  for (const cv::Rect2f& box : boxes)
+  for (const cv::Rect2f& box : boxes) {
     own.push_back(withoutLineBelow(bgra, box));
+  }
   const std::vector<int> backgrounds = backgroundsOf(bgra, own);
   const std::vector<std::optional<std::size_t>> above =
       linesAbove(own, backgrounds);

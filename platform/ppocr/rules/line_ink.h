@@ -12,12 +12,12 @@ namespace ppocr {
 // A column holds ink where its darkest and lightest greys lie at least
 // kInkContrast apart (less on faint text: kFaintInkShare); a pixel is ink
 // where its grey lies that far from the band's background, its commonest
-// grey (or one given). Plain backgrounds
-// (white, a bubble's green or grey, a dark theme's panels) stay within a few
-// levels of themselves. The contrast, 48 levels a channel, is this program's
-// own, tuned on tools/render's chat pictures in Noto Sans CJK SC with greyscale
-// antialiasing, 12 to 16 px at scale 1 and 2 (the benchmark's tuning set
-// before it varied how the text is drawn).
+// grey (or one given). Plain backgrounds (white, a bubble's green or grey,
+// a dark theme's panels) stay within a few levels of themselves. The contrast,
+// 48 levels a channel, is this program's own, tuned on tools/render's chat
+// pictures in Noto Sans CJK SC with greyscale antialiasing, 12 to 16 px at
+// scale 1 and 2 (the benchmark's tuning set before it varied how the text is
+// drawn).
 //
 // Relies on: text standing out from a plain background by its grey, not
 // its hue, whatever the face: a stem's core is far darker (or lighter)
@@ -40,9 +40,8 @@ inline constexpr int kInkContrast = 3 * 48;
 // kSameGrey (a plain background's own spread). The share is this program's
 // own, set on the benchmark's exploration pictures; pango-view lines of
 // light grey text in six families, greyscale and subpixel, read better
-// with it than with the fixed contrast. (Faint ink only beside stems that
-// are ink by kInkContrast lost names whose stems are fainter: fresh set
-// 0.76 -> 0.80 %.)
+// with it than with the fixed contrast. Taking faint ink only beside stems
+// that kInkContrast calls ink would lose names drawn fainter than that.
 inline constexpr float kFaintInkShare = 0.45f;
 inline constexpr int kPictureRimLevels = 24;
 // Greys this close are one: a plain background stays within a few levels

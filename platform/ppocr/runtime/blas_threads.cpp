@@ -46,16 +46,15 @@ bool openBlasKeepsAThreadPool() {
 
 void startAgainWithOneBlasThread(int, char** argv, char** envp) {
   std::size_t count = 0;
+  const char* threads = nullptr;  // the first entry of the name: getenv's
   for (; envp[count] != nullptr; ++count) {
-  }
-  // The first entry of a name is the one getenv finds.
-  for (std::size_t i = 0; i < count; ++i) {
-    if (std::strncmp(envp[i], kOneThread, kNameLength) == 0) {
-      if (std::strcmp(envp[i], kOneThread) == 0) return;
-      break;
+    if (threads == nullptr &&
+        std::strncmp(envp[count], kOneThread, kNameLength) == 0) {
+      threads = envp[count];
     }
   }
-  if (!openBlasKeepsAThreadPool()) {
+  if ((threads != nullptr && std::strcmp(threads, kOneThread) == 0) ||
+      !openBlasKeepsAThreadPool()) {
     return;
   }
   char** environment =

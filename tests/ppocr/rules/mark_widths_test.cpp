@@ -469,8 +469,8 @@ TEST(MarkWidthsTest, MarksEndingEnglishTextAreHalfWidthUnlessCentred) {
        line(english, "，", 2, true), "ab cd,"},
       {"subpixel text: its fringe joins the mark to the letter",
        line(english, "？", 1, true), "ab cd?"},
-      {"AR PL UMing's blank after a letter, as wide as a centred \"？\"'s: "
-       "a half-width semicolon read full-width",
+      {"AR PL UMing's wide blank after a letter (0.36 of a cell): a "
+       "half-width semicolon read full-width",
        line(english, "；", 5), "ab cd;"},
       {"subpixel text: the same blank, fringes and all",
        line(english, "！", 6, true), "ab cd!"},
