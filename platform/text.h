@@ -10,8 +10,10 @@
 // size and the machine: the helpers that hand a whole text to ICU
 // (removeWhitespace, canonicallyEqual, containsCanonically, countGraphemes,
 // toNfc) throw std::length_error for a text of 2^31 bytes or more, as ICU
-// counts in 32-bit signed integers, and PlatformError when ICU's data is
-// missing; any of them throws std::bad_alloc when memory runs out.
+// counts in 32-bit signed integers (canonicallyEqual not for two texts of
+// the same bytes, which never reach ICU), and PlatformError when ICU's data
+// is missing; any of them throws std::bad_alloc when memory runs out, in
+// ICU or out of it.
 namespace platform::text {
 
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.

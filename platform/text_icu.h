@@ -32,8 +32,8 @@ namespace platform::text::detail {
 [[nodiscard]] const icu::Normalizer2& nfc();
 [[nodiscard]] const icu::Normalizer2& nfd();
 
-// Throws PlatformError when ICU reports a failure (only missing ICU data
-// can cause one).
+// Throws std::bad_alloc where ICU ran out of memory, and PlatformError
+// for any other failure it reports (missing ICU data).
 void check(UErrorCode status);
 
 }  // namespace platform::text::detail

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include "platform/platform_error.h"
@@ -102,6 +103,11 @@ std::string toUtf8(const icu::UnicodeString& utf16) {
 }
 
 void check(UErrorCode status) {
+  if (status == U_MEMORY_ALLOCATION_ERROR) {
+    // ICU ran out of memory, not out of data: the callers' message for
+    // that is the one for every other allocation that fails.
+    throw std::bad_alloc();
+  }
   if (U_FAILURE(status)) {
     throw PlatformError(std::string("Unicode 数据不可用：") +
                         u_errorName(status));

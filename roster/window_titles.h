@@ -13,8 +13,9 @@ namespace roster {
 // accessibility interface returns them; it bounds the work of one run.
 inline constexpr std::size_t kWindowScanLimit = 200;
 // Bounds how long the application may keep each read waiting. It is set on
-// the application element and on each window element, since every element
-// has its own.
+// the application element and on each window element, since on macOS
+// every element has its own (the X11 backend's share one, which each
+// setting sets again).
 inline constexpr float kMessagingTimeoutSeconds = 2.0F;
 
 // The raw "AXTitle" texts of the first windows of the application with this

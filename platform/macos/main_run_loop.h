@@ -8,8 +8,8 @@ namespace platform::macos {
 // Waiting without blocking the main thread. The tools run their flow on the
 // main thread, and the system frameworks hand results back through the main
 // queue, which only a running main run loop serves; so every wait runs turns
-// of the main run loop instead of sleeping (and never calls dispatch_main,
-// which would not return).
+// of the main run loop, resting briefly only where a turn finds nothing to
+// run (and never calls dispatch_main, which would not return).
 //
 // A wait can only be served from the top of the main thread's flow. Inside a
 // block that the main run loop is running (a block of the main queue, or

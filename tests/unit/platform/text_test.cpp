@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/platform_error.h"
+#include "platform/text_icu.h"
 
 namespace platform::text {
 namespace {
@@ -240,6 +244,15 @@ TEST(TextToNfc, ComposesCanonicallyOnly) {
     SCOPED_TRACE(testing::PrintToString(input));
     EXPECT_EQ(toNfc(input), expected);
   }
+}
+
+// ICU running out of memory is the machine's failure, which the tools
+// report as such, not missing Unicode data.
+TEST(TextIcuFailures, TellsRunningOutOfMemoryFromMissingData) {
+  EXPECT_NO_THROW(detail::check(U_ZERO_ERROR));
+  EXPECT_THROW(detail::check(U_MEMORY_ALLOCATION_ERROR), std::bad_alloc);
+  EXPECT_THROW(detail::check(U_MISSING_RESOURCE_ERROR), PlatformError);
+  EXPECT_THROW(detail::check(U_FILE_ACCESS_ERROR), PlatformError);
 }
 
 }  // namespace
