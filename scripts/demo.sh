@@ -86,7 +86,8 @@ cat >"$work/scene.json" <<'EOF'
 ]}
 EOF
 
-# The fixture prints one window id a line once every window is ready.
+# The fixture prints one window id a line, in scene order, each once it and
+# those before it are ready.
 mkfifo "$work/windows"
 "$bin/pane-fixture-window" "$work/scene.json" >"$work/windows" &
 started+=($!)

@@ -11,9 +11,9 @@
 //                                         a picture of a window, taken as
 //                                         pane-reader takes it
 //
-// With windows to open, it prints their ids once every one is ready, one
-// decimal number a line, in scene order; then it serves repaints until it
-// is terminated.
+// With windows to open, it prints their ids, one decimal number a line, in
+// scene order, each as soon as it and those before it are ready; then it
+// serves repaints until it is terminated.
 
 #include <cstdio>
 #include <cstdlib>
