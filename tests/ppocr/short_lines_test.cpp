@@ -123,7 +123,7 @@ TEST(ShortLinesTest, FindsAShortLastLineUnderTheLineAboveAndNothingElse) {
 // lines apart, at the blank row between them: the check mark is found
 // under it, or, where the model found it, has it as its line above; ink
 // under that row that reaches past the first glyph's place is the line's
-// own (an underscore), and the box stays.
+// own (an underscore), and the box stays, the line above the next one.
 TEST(ShortLinesTest, EndsABoxThatReachesOverTheLineBelowAtTheBlankBetween) {
   const cv::Rect2f tall(40, 20, 200, 30);
   const cv::Rect checkMark(43, 46, 8, 14);
@@ -142,9 +142,11 @@ TEST(ShortLinesTest, EndsABoxThatReachesOverTheLineBelowAtTheBlankBetween) {
        {checkMarksBox},
        false,
        false},
+      // Cut at the blank above it, the box would stand too far above the
+      // next line to be its line above.
       {"an underscore the line's box takes in",
-       cv::Rect(41, 46, 190, 2),
-       {},
+       cv::Rect(41, 48, 190, 2),
+       {cv::Rect2f(40, 60, 200, 20)},
        false,
        false},
   };
