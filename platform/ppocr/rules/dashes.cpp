@@ -109,11 +109,12 @@ bool endsInSerif(const LineInk& ink, const InkRun& run) {
 // strokes so, AR PL UMing CN's "一" and dash 0.025 to 0.056 and AR PL
 // UKai CN's dash 0.028 to 0.043 (its "一" 0.058 to 0.074, but ending in a
 // brush stroke taller than its middle, or 1.39 to 1.56 times as heavy,
-// which counts as a serif where it is taller or reaches kSerifWeight), where every sans face draws "一" as heavy as its
-// stems, Noto Sans CJK SC's 0.081 to 0.087 and WenQuanYi Micro Hei's 0.074
-// to 0.081 (12 to 16 px at scale 1 and 2, greyscale and subpixel, every
-// hinting; antialiased: text drawn without antialiasing has no blended
-// rows and shows its serifs anyway).
+// which counts as a serif where it is taller or reaches kSerifWeight),
+// where every sans face draws "一" as heavy as its stems, Noto Sans CJK
+// SC's 0.081 to 0.087 and WenQuanYi Micro Hei's 0.074 to 0.081 (12 to 16
+// px at scale 1 and 2, greyscale and subpixel, every hinting;
+// antialiased: text drawn without antialiasing has no blended rows and
+// shows its serifs anyway).
 constexpr float kMostHairlineWeight = 0.06f;
 
 // Whether the stroke over columns `run` is a hairline (kMostHairlineWeight)
