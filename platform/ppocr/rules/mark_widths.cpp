@@ -258,6 +258,55 @@ std::optional<std::string_view> tildeAfterIdeograph(const LineReading& line,
   return std::nullopt;
 }
 
+// In text drawn without antialiasing (a face's bitmaps), a mark after an
+// ideograph shows its width by where its glyph stands, measured from the
+// middle of the ideograph's ink to the middle of the mark's, in cells
+// (",", "?", "!", ":", ";" and "("; 12 to 16 px, after twelve
+// ideographs, slight and full hinting):
+// - AR PL UMing's bitmaps centre the full-width marks in their cells, 0.93
+//   to 1.33 after, and set the half-width ones 0.58 to 0.81 after;
+// - WenQuanYi Zen Hei Sharp's set their half-width marks 0.54 to 0.87
+//   after, and their full-width ones 0.77 to 1.12 (its "，" 0.78 to 0.88,
+//   nearer its cell's left than UMing's).
+// So a mark closer than the nearest full-width one of either face is
+// half-width, one further than the furthest half-width one full-width; in
+// between (UMing's "?" and "(" among them) the reading stands. The
+// full-width ")" stands as close as a half-width one, 0.70 to 0.92 in
+// UMing's bitmaps, and the tilde has a rule of its own.
+constexpr float kMostHalfBitmapPlace = 0.72f;
+constexpr float kLeastFullBitmapPlace = 0.9f;
+
+// Whether mark characters[i] is half-width by where its glyph stands after
+// the ideograph before it, in text drawn without antialiasing; none where
+// that does not tell.
+std::optional<bool> halfByBitmapPlace(const LineReading& line, std::size_t i,
+                                      float pitch) {
+  const std::vector<PlacedCharacter>& characters = line.characters;
+  if (i == 0 || !isIdeograph(characters[i - 1].text) ||
+      !line.ink.drawnWithoutAntialiasing()) {
+    return std::nullopt;
+  }
+  const MarkForms* forms = formsOf(characters[i].text);
+  if (forms->half == ")" || forms->half == "~" || forms->half == "<" ||
+      forms->half == ">") {
+    return std::nullopt;
+  }
+  // One run of ink: where the window holds more, the ideograph's last
+  // stroke may be taken for part of the mark.
+  const auto [from, to] = windowOf(characters, i, pitch);
+  const std::optional<InkRun> glyph = ownGlyph(line, i, pitch);
+  if (!glyph || inkRunsWithin(line.ink.columns(), from, to).size() != 1) {
+    return std::nullopt;
+  }
+  const float place =
+      (float(glyph->left + glyph->right + 1) / 2 -
+       ideographCentre(characters, line.ink.columns(), i - 1, pitch)) /
+      pitch;
+  if (place <= kMostHalfBitmapPlace) return true;
+  if (place >= kLeastFullBitmapPlace) return false;
+  return std::nullopt;
+}
+
 bool isOpeningParenthesis(const std::string& text) {
   return text == "(" || text == "（";
 }
@@ -520,6 +569,9 @@ void settleMarkWidths(LineReading& line) {
     }
     if (narrowCell || (betweenLatin && !fullCell) || halfAfterEnglish) {
       characters[i].text = forms->half;
+    } else if (const auto half = pitch > 0 ? halfByBitmapPlace(line, i, pitch)
+                                           : std::nullopt) {
+      characters[i].text = *half ? forms->half : forms->full;
     } else if (pitch > 0 && forms->half == "~") {
       if (const auto form = tildeAfterIdeograph(line, i, pitch)) {
         characters[i].text = *form;

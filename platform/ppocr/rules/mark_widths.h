@@ -59,6 +59,14 @@ namespace ppocr {
 // outer side to show its cell, takes the width of the one it pairs with:
 // writers do not switch forms inside a pair.
 //
+// In text drawn without antialiasing (a face's bitmaps), where the cell
+// does not tell, a mark after an ideograph shows its width by where its
+// glyph stands: a half-width one right after the ideograph, a full-width
+// one centred in its cell or near it. Relies on: bitmap faces setting
+// their half-width marks at most 0.87 of a cell after the ideograph's
+// middle and their full-width ones at least 0.77 (AR PL UMing, WenQuanYi
+// Zen Hei Sharp); the reading stands between 0.72 and 0.9.
+//
 // The yen sign before an amount ("¥" and "￥", one shape) is measured
 // against the line's digits instead: the half-width sign is as wide as a
 // digit, the full-width one as a cell, about two. Relies on: every face's

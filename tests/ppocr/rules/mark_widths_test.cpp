@@ -127,11 +127,58 @@ TEST(MarkWidthsTest, AMarkBetweenInkCloserThanACellIsHalfWidth) {
        kFullComma, false, 0, "国国国，国国国"},
       {"another face, narrow ideographs: a half-width comma read full-width",
        kHalfComma, false, 2, "国国国,国国国"},
-      {"another face's wide word space: the model's reading stands",
-       kHalfCommaAndWideSpace, false, 1, "国国国，国国国"},
+      {"another face's wide word space, antialiased: the model's reading "
+       "stands",
+       kHalfCommaAndWideSpace, true, 1, "国国国，国国国"},
   };
   for (const Case& c : cases) {
     const std::vector<Glyph> glyphs = lineOf(c.mark, c.fringed, c.bearing);
+    const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
+                                bandOf(glyphs, 112));
+    EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
+  }
+}
+
+TEST(MarkWidthsTest,
+     InTextDrawnWithoutAntialiasingAMarkShowsItsWidthByItsPlace) {
+  // The fixture's solid glyphs are drawn in two greys, as a face's bitmaps
+  // are. After an ideograph whose ink's middle stands 7 columns into its
+  // 14-column cell, each mark below and a word space take a whole cell,
+  // which does not tell; where the mark's glyph stands does.
+  constexpr Mark kHalfCommaAndWideSpace = {"，", 14, 1, 2};        // 0.64
+  constexpr Mark kCentredFullComma = {",", 14, 6, 2};              // 1.0
+  constexpr Mark kHalfExclamationAndWideSpace = {"！", 14, 1, 1};  // 0.61
+  constexpr Mark kCentredFullParenthesis = {"(", 14, 6, 3};        // 1.04
+  // A face that sets its full-width comma nearer its cell's left
+  // (WenQuanYi Zen Hei Sharp's bitmaps, 0.78 to 0.88) and a half-width
+  // parenthesis as far (AR PL UMing's, up to 0.81): between the two limits
+  // the reading stands.
+  constexpr Mark kFullCommaNearTheLeft = {"，", 14, 3, 2};         // 0.79
+  constexpr Mark kHalfParenthesisAndWideSpace = {"（", 14, 2, 4};  // 0.79
+  struct Case {
+    const char* name;
+    Mark mark;
+    bool fringed;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a half-width comma right after the ideograph", kHalfCommaAndWideSpace,
+       false, "国国国,国国国"},
+      {"a half-width exclamation mark right after the ideograph",
+       kHalfExclamationAndWideSpace, false, "国国国!国国国"},
+      {"a full-width comma centred in its cell", kCentredFullComma, false,
+       "国国国，国国国"},
+      {"a full-width parenthesis centred in its cell", kCentredFullParenthesis,
+       false, "国国国（国国国"},
+      {"another face's full-width comma nearer the left stays",
+       kFullCommaNearTheLeft, false, "国国国，国国国"},
+      {"a half-width parenthesis as far off stays",
+       kHalfParenthesisAndWideSpace, false, "国国国（国国国"},
+      {"antialiased (subpixel) text: the place does not tell",
+       kHalfCommaAndWideSpace, true, "国国国，国国国"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Glyph> glyphs = lineOf(c.mark, c.fringed);
     const auto settled = settle(ppocr::settleMarkWidths, charactersOf(glyphs),
                                 bandOf(glyphs, 112));
     EXPECT_EQ(textOf(settled.characters), c.expected) << c.name;
