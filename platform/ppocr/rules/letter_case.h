@@ -14,8 +14,10 @@ namespace ppocr {
 // are as large the line keeps the model's reading. A letter whose ink run
 // holds a neighbour the model placed on it is left alone; of a run a
 // neighbour's ink merely touches, only the columns nearer the letter than
-// its neighbours count. Ink lower than 0.35 font sizes is no letter's
-// whole height and tells nothing.
+// its neighbours count, and of ink at the band's top or bottom edge that a
+// blank row parts from the rest (the line above's or below's, which the
+// band cuts through) none does. Ink lower than 0.35 font sizes is no
+// letter's whole height and tells nothing.
 //
 // Relies on: a small letter reaching the x-height and a capital the height
 // of the capitals, about a third higher, in Latin fonts: sans-serif ones,

@@ -107,6 +107,28 @@ TEST(LetterCaseTest, MeasuresOnlyTheInkThatIsTheLetters) {
         {"e", 18, 24, false, kSmall},
         {"o", 27, 34, false, kSmall}},
        "Taeo"},
+      // The band's 16 rows cut through the line below's ink (its last row)
+      // or the line above's (its first), a blank row off the letters.
+      {"the line below's ink under a small letter",
+       {{"a", 3, 0}, {"S", 12, 0}, {"e", 21, 0}},
+       {{"a", 0, 6, false, kSmall},
+        {"s", 9, 14, false, kSmall},
+        {"", 9, 12, false, 15, 15},
+        {"e", 18, 24, false, kSmall}},
+       "ase"},
+      {"subpixel text: the line above's ink over a small letter",
+       {{"a", 3, 0}, {"C", 12.5f, 0}, {"e", 22, 0}},
+       {{"a", 0, 6, false, kSmall, 12, 30, true},
+        {"c", 10, 15, false, kSmall, 12, 30, true},
+        {"", 11, 14, false, 0, 1, 30, true},
+        {"e", 19, 25, false, kSmall, 12, 30, true}},
+       "ace"},
+      // Ink that reaches the band's edge without a blank row between is the
+      // letter's own.
+      {"a capital reaching the band's top",
+       {{"a", 3, 0}, {"s", 12, 0}},
+       {{"a", 0, 6, false, kSmall}, {"S", 9, 14, false, 0}},
+       "aS"},
       {"a capital lower than as many small letters: the reading stays",
        {{"T", 3, 0}, {"a", 12, 0}, {"o", 21.5f, 0}},
        {{"T", 0, 6, false, 7},
