@@ -51,30 +51,6 @@ float median(std::vector<int> values) {
              : float(values[middle - 1] + values[middle]) / 2.0f;
 }
 
-// The first and last of `rows` that hold ink, but for ink at the band's
-// top or bottom edge that a blank row parts from the rest: the ink of the
-// line above or below, which the band's edge cuts through. None where no
-// row holds ink.
-std::optional<InkRows> withoutNeighboursInk(const std::vector<bool>& rows) {
-  const auto first = std::find(rows.begin(), rows.end(), true);
-  if (first == rows.end()) return std::nullopt;
-  int top = int(first - rows.begin());
-  int bottom =
-      int(rows.rend() - std::find(rows.rbegin(), rows.rend(), true)) - 1;
-  if (top == 0) {
-    const auto blank = std::find(rows.begin(), rows.end(), false);
-    const auto next = std::find(blank, rows.end(), true);
-    if (next != rows.end()) top = int(next - rows.begin());
-  }
-  if (bottom == int(rows.size()) - 1) {
-    const auto blank = std::find(rows.rbegin(), rows.rend(), false);
-    const auto next = std::find(blank, rows.rend(), true);
-    if (next != rows.rend()) bottom = int(rows.rend() - next) - 1;
-  }
-  if (bottom < top) return std::nullopt;
-  return InkRows{top, bottom};
-}
-
 }  // namespace
 
 void settleLetterCase(LineReading& line) {
@@ -112,8 +88,7 @@ void settleLetterCase(LineReading& line) {
     const InkRun own{std::max(run->left, int(std::ceil(from))),
                      std::min(run->right, int(std::floor(to)))};
     if (own.right < own.left) return std::nullopt;
-    const std::optional<InkRows> extent =
-        withoutNeighboursInk(line.ink.rowsWithInk(own));
+    const std::optional<InkRows> extent = line.ink.extentWithinLine(own);
     if (!extent) return std::nullopt;
     const int height = extent->bottom - extent->top + 1;
     if (float(height) < kLeastLetterHeight * fontSize) return std::nullopt;

@@ -93,7 +93,7 @@ LineInk::LineInk(const cv::Mat& band, std::optional<int> background) {
       }
     }
   }
-  text_ = extent({0, width() - 1});
+  text_ = extentWithinLine({0, width() - 1});
 }
 
 std::vector<InkRun> LineInk::marksOf(const InkRun& run) const {
@@ -126,6 +126,27 @@ std::optional<InkRows> LineInk::extent(const InkRun& run) const {
     extent->bottom = std::max(extent->bottom, rows_[x].bottom);
   }
   return extent;
+}
+
+std::optional<InkRows> LineInk::extentWithinLine(const InkRun& run) const {
+  const std::vector<bool> rows = rowsWithInk(run);
+  const auto first = std::find(rows.begin(), rows.end(), true);
+  if (first == rows.end()) return std::nullopt;
+  const auto last = std::find(rows.rbegin(), rows.rend(), true);
+  int top = int(first - rows.begin());
+  int bottom = int(rows.rend() - last) - 1;
+  if (top == 0) {  // ink from the band's first row: the next piece's top
+    const auto next =
+        std::find(std::find(rows.begin(), rows.end(), false), rows.end(), true);
+    if (next != rows.end()) top = int(next - rows.begin());
+  }
+  if (bottom == int(rows.size()) - 1) {
+    const auto next = std::find(std::find(rows.rbegin(), rows.rend(), false),
+                                rows.rend(), true);
+    if (next != rows.rend()) bottom = int(rows.rend() - next) - 1;
+  }
+  if (bottom < top) return std::nullopt;  // a piece at either edge alone
+  return InkRows{top, bottom};
 }
 
 std::optional<float> LineInk::centreRow(const InkRun& run) const {

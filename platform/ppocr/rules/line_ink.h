@@ -90,7 +90,9 @@ class LineInk {
   [[nodiscard]] const std::vector<bool>& columns() const { return columns_; }
   // For every column, its first and last rows of ink pixels.
   [[nodiscard]] const std::vector<InkRows>& rows() const { return rows_; }
-  // The first and last rows of ink pixels anywhere: the text's extent.
+  // The first and last rows of ink pixels anywhere, the line above's or
+  // below's at the band's edges aside (extentWithinLine): the text's
+  // extent.
   [[nodiscard]] const std::optional<InkRows>& text() const { return text_; }
 
   // The run split into the marks it joins: the runs of its strong columns
@@ -104,6 +106,12 @@ class LineInk {
   // The first and last rows of ink pixels in any of the run's columns;
   // nullopt when none holds any.
   [[nodiscard]] std::optional<InkRows> extent(const InkRun& run) const;
+  // The same, leaving out ink at the band's top or bottom row that a blank
+  // row parts from the rest: the line above's or below's, which the band
+  // cuts through where lines stand close. Where a glyph's height tells
+  // what it is (a letter's case), that ink is not its own.
+  [[nodiscard]] std::optional<InkRows> extentWithinLine(
+      const InkRun& run) const;
   // The row of the run's ink's centre of mass, to a fraction of a row:
   // every pixel of its columns, from a row above its ink to a row below,
   // weighs as far as its grey lies from the background. nullopt when the

@@ -62,6 +62,17 @@ TEST(DotRowsTest, CountsTheDotsOfEllipsesAtMidHeight) {
        {{"中", 0, 12}, {".", 16, 17}, {".", 20, 21}, {"文", 50, 62}},
        dots(11, 2),
        "中..文"},
+      // Text in the band's top rows, 2 to 9, and the line below's ink in
+      // its last two: the dots stand on the text's baseline, not at the
+      // middle of all the band's ink.
+      {"full stops on the baseline over the line below's ink",
+       {{"中", 0, 12}, {".", 16, 17}, {".", 20, 21}, {"文", 50, 62}},
+       {{"", 0, 12, false, 2, 9},
+        {"", 50, 62, false, 2, 9},
+        {"", 16, 17, false, 8, 9},
+        {"", 20, 21, false, 8, 9},
+        {"", 50, 62, false, 14, 15}},
+       "中..文"},
       {"full stops on the baseline the model merged are as many as drawn",
        {{"中", 0, 12}, {".", 16, 17}, {".", 22, 23}, {"文", 50, 62}},
        dots(11, 3),

@@ -13,6 +13,7 @@
 
 namespace {
 
+using ppocr::InkRows;
 using ppocr::InkRun;
 using ppocr::LineInk;
 
@@ -255,6 +256,49 @@ TEST(LineInkTest, SplitsARunIntoTheMarksFaintColumnsJoin) {
     }
     EXPECT_EQ(marks, c.marks) << c.name;
   }
+}
+
+TEST(LineInkTest, LeavesTheLinesAboveAndBelowOutOfTheTextsExtent) {
+  using rule_fixture::Glyph;
+  // Text from row 2 to 12 of the band's 16 rows, under a glyph in columns
+  // 20 to 25; the band's edge may cut through the ink of the next line.
+  struct Case {
+    const char* name;
+    std::vector<Glyph> ink;
+    InkRows text;
+    InkRows glyph;
+  };
+  const std::vector<Case> cases = {
+      {"the line below's ink at the band's last row",
+       {{"中", 2, 13}, {"l", 20, 25}, {"", 20, 23, false, 15, 15}},
+       {2, 12},
+       {2, 12}},
+      {"subpixel text: the line above's ink at the first rows",
+       {{"中", 2, 13, false, 2, 12, 30, true},
+        {"l", 20, 25, false, 2, 12, 30, true},
+        {"", 21, 24, false, 0, 0, 30, true}},
+       {2, 12},
+       {2, 12}},
+      {"a glyph that reaches the band's edge is the line's own",
+       {{"中", 2, 13}, {"g", 20, 25, false, 5, 15}},
+       {2, 15},
+       {5, 15}},
+  };
+  for (const Case& c : cases) {
+    const LineInk ink(rule_fixture::bandOf(c.ink, 32));
+    ASSERT_TRUE(ink.text()) << c.name;
+    EXPECT_EQ(ink.text()->top, c.text.top) << c.name;
+    EXPECT_EQ(ink.text()->bottom, c.text.bottom) << c.name;
+    const auto glyph = ink.extentWithinLine({20, 25});
+    ASSERT_TRUE(glyph) << c.name;
+    EXPECT_EQ(glyph->top, c.glyph.top) << c.name;
+    EXPECT_EQ(glyph->bottom, c.glyph.bottom) << c.name;
+  }
+  // Only the lines above and below: none of the ink is the line's.
+  EXPECT_FALSE(
+      LineInk(rule_fixture::bandOf(
+                  {{"", 2, 13, false, 0, 1}, {"", 2, 13, false, 14, 15}}, 32))
+          .extentWithinLine({2, 13}));
 }
 
 TEST(LineInkTest, SummarisesAnEmptyBandAsNoInk) {
