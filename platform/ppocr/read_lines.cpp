@@ -12,6 +12,7 @@
 #include "platform/ppocr/rules/line_ink.h"
 #include "platform/ppocr/rules/line_rules.h"
 #include "platform/ppocr/rules/merged_repeats.h"
+#include "platform/ppocr/rules/neighbour_lines.h"
 #include "platform/ppocr/runtime/shared_work.h"
 
 namespace ppocr {
@@ -243,6 +244,12 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
                         cv::Rect(0, 0, pixels.cols, pixels.rows));
   }
   LineInk ink(bandPixels);
+  // Where a neighbouring line's box shares rows with this one's, its glyphs
+  // reach into the image: the model is not to read them.
+  paintOverNeighbourLines(
+      pixels, band.y - line.y, band.br().y - line.y,
+      std::lround(inkTop) > std::lround(box.y),
+      std::lround(inkBottom) < std::lround(box.y + box.height));
   if (ink.drawnWithoutAntialiasing()) {
     // The rules read the ink as drawn; only the model reads the blur.
     cv::Mat blurred;

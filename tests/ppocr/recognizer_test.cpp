@@ -248,6 +248,11 @@ TEST_F(RecognizerTest, ReadsAShortLastLineOfThinStrokes) {
       {4000102,
        {Antialias::SubpixelRgb, Hinting::Slight, "WenQuanYi Micro Hei"},
        "✔"},
+      // AR PL UMing's bitmap "√" right under the line above, whose glyphs'
+      // bottoms its image holds: read with them, it was "严".
+      {4000316,
+       {Antialias::SubpixelRgb, Hinting::Slight, "AR PL UMing CN"},
+       "√"},
   };
   for (const VariedLine& c : cases) {
     SCOPED_TRACE(c.seed);
