@@ -244,12 +244,9 @@ LineImage lineImageOf(const cv::Mat& bgra, const cv::Rect2f& box,
                         cv::Rect(0, 0, pixels.cols, pixels.rows));
   }
   LineInk ink(bandPixels);
-  // Where a neighbouring line's box shares rows with this one's, its glyphs
-  // reach into the image: the model is not to read them.
-  paintOverNeighbourLines(
-      pixels, band.y - line.y, band.br().y - line.y,
-      std::lround(inkTop) > std::lround(box.y),
-      std::lround(inkBottom) < std::lround(box.y + box.height));
+  // The margin, and rows a neighbouring line's box shares, hold glyphs of
+  // the neighbouring lines: the model is not to read them.
+  paintOverNeighbourLines(pixels, band.y - line.y, band.br().y - line.y);
   if (ink.drawnWithoutAntialiasing()) {
     // The rules read the ink as drawn; only the model reads the blur.
     cv::Mat blurred;

@@ -36,7 +36,7 @@ std::uint32_t commonestColour(const cv::Mat& bgra, int top, int bottom) {
 }
 
 // Where pixels lie further off `background` than a plain background's own
-// spread allows: 255 there, 0 elsewhere.
+// spread: 255 there, 0 elsewhere.
 cv::Mat offBackground(const cv::Mat& bgra, std::uint32_t background) {
   const int blue = int(background & 0xff);
   const int green = int((background >> 8) & 0xff);
@@ -49,7 +49,7 @@ cv::Mat offBackground(const cv::Mat& bgra, std::uint32_t background) {
       const int distance = std::abs(pixel[0] - blue) +
                            std::abs(pixel[1] - green) +
                            std::abs(pixel[2] - red);
-      mark[x] = distance > 3 * kSameGrey ? 255 : 0;
+      mark[x] = distance > kSameGrey ? 255 : 0;
     }
   }
   return off;
@@ -57,20 +57,19 @@ cv::Mat offBackground(const cv::Mat& bgra, std::uint32_t background) {
 
 }  // namespace
 
-void paintOverNeighbourLines(cv::Mat& bgra, int ownTop, int ownBottom,
-                             bool lineAbove, bool lineBelow) {
+void paintOverNeighbourLines(cv::Mat& bgra, int ownTop, int ownBottom) {
   ownTop = std::clamp(ownTop, 0, bgra.rows);
   ownBottom = std::clamp(ownBottom, ownTop, bgra.rows);
-  if ((!lineAbove || ownTop == 0) && (!lineBelow || ownBottom == bgra.rows)) {
+  if (ownBottom == ownTop || bgra.cols == 0 ||
+      (ownTop == 0 && ownBottom == bgra.rows)) {
     return;
   }
-  if (ownBottom == ownTop || bgra.cols == 0) return;
   const std::uint32_t background = commonestColour(bgra, ownTop, ownBottom);
   cv::Mat labels;
   const int count = cv::connectedComponents(offBackground(bgra, background),
                                             labels, 8, CV_32S);
   // Which pieces of ink stay: those in the own rows, and those the image's
-  // top and bottom rows do not cut.
+  // top and bottom rows do not cut. Label 0 is the background itself.
   std::vector<bool> stays(std::size_t(count), true);
   for (const int edge : {0, bgra.rows - 1}) {
     const int* label = labels.ptr<int>(edge);
@@ -80,14 +79,9 @@ void paintOverNeighbourLines(cv::Mat& bgra, int ownTop, int ownBottom,
     const int* label = labels.ptr<int>(y);
     for (int x = 0; x < bgra.cols; ++x) stays[std::size_t(label[x])] = true;
   }
-  // Pixels this close to the background are painted flat too: the faint
-  // edges of the glyphs painted over are among them.
-  stays[0] = false;
   for (int y = 0; y < bgra.rows; ++y) {
-    if ((y < ownTop && !lineAbove) || (y >= ownBottom && !lineBelow) ||
-        (y >= ownTop && y < ownBottom)) {
-      continue;
-    }
+    if (y == ownTop) y = ownBottom;  // the own rows are left as they are
+    if (y >= bgra.rows) break;
     auto* row = bgra.ptr<std::uint32_t>(y);
     const int* label = labels.ptr<int>(y);
     for (int x = 0; x < bgra.cols; ++x) {

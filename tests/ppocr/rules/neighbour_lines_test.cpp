@@ -14,18 +14,18 @@ namespace {
 // from row 2), the dot of an "i" over its stem (columns 20 and 21, rows 3
 // and 4, the stem from row 6), and the line below's glyph cut by the
 // bottom edge (columns 28 to 33, from row 21). The line above's glyph has
-// a faint antialiased edge, a tenth of the way to the ink (column 8).
+// a faint antialiased edge, a tenth of the way to the ink (column 8), which
+// goes with it.
 struct Piece {
   const char* name;
   cv::Rect rect;
-  bool lineAbove;  // whether it stays when the line above is painted over
-  bool lineBelow;
+  bool stays;
 };
 const std::vector<Piece> kPieces = {
-    {"the line above's glyph", {2, 0, 7, 4}, false, true},
-    {"an ascender", {12, 2, 2, 4}, true, true},
-    {"an i's dot", {20, 3, 2, 2}, true, true},
-    {"the line below's glyph", {28, 21, 6, 3}, true, false},
+    {"the line above's glyph", {2, 0, 7, 4}, false},
+    {"an ascender", {12, 2, 2, 4}, true},
+    {"an i's dot", {20, 3, 2, 2}, true},
+    {"the line below's glyph", {28, 21, 6, 3}, false},
 };
 
 cv::Mat drawn(const cv::Scalar& background, const cv::Scalar& ink) {
@@ -51,29 +51,25 @@ TEST(NeighbourLinesTest, PaintsOverOnlyTheGlyphsTheImageEdgeCuts) {
       {"dark text on a green bubble", {120, 233, 149, 255}, {20, 20, 20, 255}},
   };
   for (const Case& c : cases) {
-    for (const bool above : {false, true}) {
-      for (const bool below : {false, true}) {
-        cv::Mat line = drawn(c.background, c.ink);
-        const cv::Mat before = line.clone();
-        ppocr::paintOverNeighbourLines(line, 6, 18, above, below);
-        const std::string how = std::string(c.name) +
-                                (above ? ", line above" : "") +
-                                (below ? ", line below" : "");
-        for (const Piece& piece : kPieces) {
-          const bool stays =
-              (!above || piece.lineAbove) && (!below || piece.lineBelow);
-          const cv::Mat expected =
-              stays ? before(piece.rect)
-                    : cv::Mat(piece.rect.size(), CV_8UC4, c.background);
-          EXPECT_EQ(cv::norm(line(piece.rect), expected, cv::NORM_INF), 0)
-              << piece.name << ", " << how;
-        }
-        const cv::Rect own(0, 6, 40, 12);
-        EXPECT_EQ(cv::norm(line(own), before(own), cv::NORM_INF), 0)
-            << "the own rows, " << how;
-      }
+    cv::Mat line = drawn(c.background, c.ink);
+    const cv::Mat before = line.clone();
+    ppocr::paintOverNeighbourLines(line, 6, 18);
+    for (const Piece& piece : kPieces) {
+      const cv::Mat expected =
+          piece.stays ? before(piece.rect)
+                      : cv::Mat(piece.rect.size(), CV_8UC4, c.background);
+      EXPECT_EQ(cv::norm(line(piece.rect), expected, cv::NORM_INF), 0)
+          << piece.name << ", " << c.name;
     }
+    const cv::Rect own(0, 6, 40, 12);
+    EXPECT_EQ(cv::norm(line(own), before(own), cv::NORM_INF), 0)
+        << "the own rows, " << c.name;
   }
+  // An image that is all own rows is left as it is.
+  cv::Mat whole = drawn({255, 255, 255, 255}, {40, 40, 40, 255});
+  const cv::Mat before = whole.clone();
+  ppocr::paintOverNeighbourLines(whole, 0, whole.rows);
+  EXPECT_EQ(cv::norm(whole, before, cv::NORM_INF), 0);
 }
 
 }  // namespace
