@@ -108,8 +108,9 @@ class LineInk {
   [[nodiscard]] std::optional<InkRows> extent(const InkRun& run) const;
   // The same, leaving out ink at the band's top or bottom row that a blank
   // row parts from the rest: the line above's or below's, which the band
-  // cuts through where lines stand close. Where a glyph's height tells
-  // what it is (a letter's case), that ink is not its own.
+  // cuts through where lines stand close (nullopt where all the ink is
+  // such). Where a glyph's height tells what it is (a letter's case), that
+  // ink is not its own.
   [[nodiscard]] std::optional<InkRows> extentWithinLine(
       const InkRun& run) const;
   // The row of the run's ink's centre of mass, to a fraction of a row:

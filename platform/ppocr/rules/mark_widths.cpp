@@ -272,7 +272,8 @@ std::optional<std::string_view> tildeAfterIdeograph(const LineReading& line,
 // half-width, one further than the furthest half-width one full-width; in
 // between (UMing's "?" and "(" among them) the reading stands. The
 // full-width ")" stands as close as a half-width one, 0.70 to 0.92 in
-// UMing's bitmaps, and the tilde has a rule of its own.
+// UMing's bitmaps, the tilde has a rule of its own, and the angle brackets,
+// not measured, keep their reading.
 constexpr float kMostHalfBitmapPlace = 0.72f;
 constexpr float kLeastFullBitmapPlace = 0.9f;
 
