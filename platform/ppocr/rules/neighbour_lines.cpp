@@ -1,6 +1,7 @@
 #include "platform/ppocr/rules/neighbour_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <opencv2/imgproc.hpp>
@@ -10,6 +11,9 @@
 
 namespace ppocr {
 namespace {
+
+// A pixel's four bytes, blue first, read as one word: blue is its low byte.
+static_assert(std::endian::native == std::endian::little);
 
 // The commonest colour of rows `top` to `bottom` (excluded), as a BGRA
 // word.
