@@ -41,22 +41,10 @@ constexpr float kEdge = 0.1f;
 
 using Colour = std::array<float, 3>;
 
-// The commonest value of each channel: the background's colour.
+// The background's colour (backgroundColour).
 Colour backgroundOf(const cv::Mat& bgra) {
-  std::array<std::array<int, 256>, 3> histograms{};
-  for (int y = 0; y < bgra.rows; ++y) {
-    const std::uint8_t* pixel = bgra.ptr<std::uint8_t>(y);
-    for (int x = 0; x < bgra.cols; ++x, pixel += 4) {
-      for (int c = 0; c < 3; ++c) ++histograms[c][pixel[c]];
-    }
-  }
-  Colour background{};
-  for (int c = 0; c < 3; ++c) {
-    background[c] =
-        float(std::max_element(histograms[c].begin(), histograms[c].end()) -
-              histograms[c].begin());
-  }
-  return background;
+  const cv::Vec3b colour = backgroundColour(bgra);
+  return {float(colour[0]), float(colour[1]), float(colour[2])};
 }
 
 // The colour less its grey part.

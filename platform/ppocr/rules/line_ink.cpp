@@ -1,6 +1,7 @@
 #include "platform/ppocr/rules/line_ink.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -229,6 +230,23 @@ std::optional<float> LineInk::strokeThickness(int left, int right) const {
 
 int backgroundGrey(const cv::Mat& region) {
   return region.empty() ? 0 : commonestGrey(greysOf(region));
+}
+
+cv::Vec3b backgroundColour(const cv::Mat& region) {
+  std::array<std::array<int, 256>, 3> histograms{};
+  for (int y = 0; y < region.rows; ++y) {
+    const std::uint8_t* pixel = region.ptr<std::uint8_t>(y);
+    for (int x = 0; x < region.cols; ++x, pixel += 4) {
+      for (int c = 0; c < 3; ++c) ++histograms[std::size_t(c)][pixel[c]];
+    }
+  }
+  cv::Vec3b colour;
+  for (std::size_t c = 0; c < 3; ++c) {
+    colour[int(c)] = std::uint8_t(
+        std::max_element(histograms[c].begin(), histograms[c].end()) -
+        histograms[c].begin());
+  }
+  return colour;
 }
 
 int inkContrastFor(int strongest) {

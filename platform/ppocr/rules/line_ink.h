@@ -156,6 +156,10 @@ class LineInk {
 // takes a band's, for regions that need no more of the summary.
 [[nodiscard]] int backgroundGrey(const cv::Mat& region);
 
+// The commonest level of each of the blue, green and red channels of
+// `region` (8-bit BGRA): its background's colour.
+[[nodiscard]] cv::Vec3b backgroundColour(const cv::Mat& region);
+
 // The contrast that makes ink on text whose strongest column's darkest and
 // lightest greys lie `strongest` apart: kInkContrast, or less on faint
 // text.

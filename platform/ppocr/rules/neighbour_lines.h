@@ -20,9 +20,10 @@ namespace ppocr {
 // table in line_rules.cpp.
 //
 // Relies on: the background of a line's own rows being its commonest
-// colour, a pixel further off that colour than a plain background's own
-// spread (kSameGrey) being part of something drawn, and a glyph's pixels
-// so drawn touching each other (8-connected) in every face and rendering.
+// colour (backgroundColour), a pixel further off that colour than a plain
+// background's own spread (kSameGrey) being part of something drawn, and a
+// glyph's pixels so drawn touching each other (8-connected) in every face and
+// rendering.
 void paintOverNeighbourLines(cv::Mat& bgra, int ownTop, int ownBottom);
 
 }  // namespace ppocr
