@@ -470,9 +470,9 @@ bool standsCloseToLetter(const LineReading& line, std::size_t i, float unit) {
 // After a letter, a half-width mark's blank reaches 0.37 of a cell (AR PL
 // UMing's after "I" and "l", with subpixel fringes; measured over the marks
 // that end a line after English text in the benchmark's exploration
-// pictures),
-// and WenQuanYi Micro Hei sets its centred "！" 0.42 to 0.44 after the
-// letter (kLeastCentredMarkGap): a wider blank shows a full-width mark.
+// pictures), and WenQuanYi Micro Hei sets its centred "！" 0.42 to 0.44
+// after the letter (kLeastCentredMarkGap): a wider blank shows a
+// full-width mark.
 constexpr float kLeastSurelyCentredMarkGap = 0.4f;
 
 // Whether the ink of mark characters[i] stands as far from the letter
